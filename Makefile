@@ -1,0 +1,45 @@
+# The two commands of the README: `make run` and `make test`.
+# Both install the Debian packages they need (once), configure, build, then start or test.
+
+BUILD ?= build
+BUILD_TYPE ?= RelWithDebInfo
+JOBS ?= $(shell nproc)
+
+# Everything the build, the tests and the running program need on a fresh Debian 12.
+DEBIAN_PACKAGES = cmake ninja-build g++ ccache make \
+	qt6-base-dev qt6-tools-dev qt6-multimedia-dev qt6-svg-dev qt6-qpa-plugins \
+	libgtest-dev libgmock-dev libbenchmark-dev \
+	fonts-dejavu-core tzdata xvfb xauth
+
+.PHONY: all deps configure build run test clean
+
+all: build
+
+deps:
+	@missing=""; \
+	for p in $(DEBIAN_PACKAGES); do \
+	  dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  sudo=""; [ "$$(id -u)" -eq 0 ] || sudo=sudo; \
+	  echo "Installing:$$missing"; \
+	  $$sudo apt-get update && DEBIAN_FRONTEND=noninteractive $$sudo apt-get install -y $$missing; \
+	fi
+
+$(BUILD)/build.ninja: | deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+
+configure: deps $(BUILD)/build.ninja
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+# Starts the program; a newcomer sees it come up without any device attached.
+run: build
+	$(BUILD)/bin/Sylmo
+
+test: build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,27 @@
+// The subcommands of sylmo-cli. Each command lives in its own file and registers itself with
+// a static CliCommandRegistration, so adding one touches no other file.
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+#include <vector>
+
+struct CliCommand
+{
+    const char* name;
+    const char* usage;   // one line: arguments after the command name
+    const char* summary; // one line: what it does
+    // Runs the command with the arguments after its name; returns the exit code.
+    int (*run)(const QStringList& args, QTextStream& out, QTextStream& err);
+};
+
+const std::vector<CliCommand>& CliCommands();
+
+struct CliCommandRegistration
+{
+    explicit CliCommandRegistration(const CliCommand& command);
+};
+
+// Reads the value after option `name` ("--device 3"); false when the option is absent.
+// Sets *error when the option is present without a value.
+bool CliOption(const QStringList& args, const QString& name, QString* value, QString* error);

@@ -1,0 +1,65 @@
+// Program time: signed 32-bit seconds since 1970-01-01 00:00 in the computer's local
+// standard time, never shifted by daylight saving. Every stored or compared time stamp uses
+// it; daylight saving is applied only when a time is shown or entered. The clock behind
+// GetCurrentProgramTime() can be replaced so that tests run hours of recording in no time.
+#pragma once
+
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+
+using ProgramTime = std::int32_t;
+
+// The source of the current universal time, in seconds since 1970.
+class IClock
+{
+public:
+    virtual ~IClock() = default;
+    virtual std::int64_t UniversalNow() const = 0;
+};
+// Installs a clock (nullptr: the system clock again).
+void SetClock(const IClock* clock);
+
+// The standard-time bias of the computer's zone, in seconds west of universal time
+// (daylight saving not included): -3600 for a zone one hour east of Greenwich.
+int StandardTimeBias();
+// For tests and for a zone given by the user: replaces the bias read from the system zone.
+void SetStandardTimeBias(int seconds);
+
+ProgramTime GetCurrentProgramTime();
+ProgramTime MakeProgramTime(int year, int month, int day, int hour, int minute, int second);
+
+// Calendar fields of a program time (its universal reading = local standard time).
+struct CalendarRecord
+{
+    int year = 1970;
+    int month = 1;
+    int dayOfWeek = 4; // 0 = Sunday
+    int day = 1;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int milliseconds = 0;
+};
+CalendarRecord ToCalendarRecord(ProgramTime t);
+// As MakeProgramTime; a year before 1900 gives 0.
+ProgramTime FromCalendarRecord(const CalendarRecord& record);
+
+// The time text: user's short date, ", ", the user's time, and the daylight-saving marker when
+// the rule puts t into summer time (then the shown time is moved by the bias).
+QString FormatTime(ProgramTime t);
+// "3 days, 02 h", "01 h 00 min", "01 min 30 s", "5 s", "< 1 s".
+QString FormatDuration(std::int64_t seconds);
+
+// Rounds half away from zero.
+std::int32_t RoundToInt(double value);
+
+// Copies at most size - 1 characters and always terminates the destination.
+void BoundedCopy(char* destination, const char* source, std::size_t size);
+
+// Replaces \\, \b, \c, \n, \r, \t and \0 sequences; other backslashes stay. A \0 ends the text.
+// Returns true when any sequence was replaced.
+bool ExpandEscapes(QString& text);
+
+// The first day of the week of the user's regional settings: 0 = Monday .. 6 = Sunday.
+int FirstDayOfWeek();

@@ -1,0 +1,225 @@
+// Settings files with Windows profile semantics; see Profile.h.
+#include "shell/Profile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <memory>
+
+CProfile::CProfile(const QString& path) : m_path(path)
+{
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        Parse(file.readAll());
+}
+
+CProfile::~CProfile()
+{
+    Flush();
+}
+
+void CProfile::Parse(const QByteArray& content)
+{
+    Section* current = nullptr;
+    for (const QByteArray& rawLine : content.split('\n')) {
+        const QString line = QString::fromUtf8(rawLine).trimmed();
+        if (line.isEmpty() || line.startsWith(u';'))
+            continue;
+        if (line.startsWith(u'[')) {
+            const qsizetype close = line.indexOf(u']');
+            if (close < 0)
+                continue;
+            current = &SectionFor(line.mid(1, close - 1).trimmed());
+            continue;
+        }
+        const qsizetype equals = line.indexOf(u'=');
+        if (current == nullptr || equals <= 0)
+            continue;
+        const QString key = line.left(equals).trimmed();
+        const QString value = line.mid(equals + 1).trimmed();
+        bool found = false;
+        for (Entry& entry : current->entries) {
+            if (entry.key.compare(key, Qt::CaseInsensitive) == 0) {
+                found = true; // the first occurrence wins, as with the Windows call
+                break;
+            }
+        }
+        if (!found)
+            current->entries.push_back({key, value});
+    }
+    m_dirty = false;
+}
+
+const CProfile::Section* CProfile::FindSection(const QString& name) const
+{
+    for (const Section& section : m_sections)
+        if (section.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &section;
+    return nullptr;
+}
+
+CProfile::Section& CProfile::SectionFor(const QString& name)
+{
+    for (Section& section : m_sections)
+        if (section.name.compare(name, Qt::CaseInsensitive) == 0)
+            return section;
+    m_sections.push_back({name, {}});
+    return m_sections.back();
+}
+
+const CProfile::Entry* CProfile::FindEntry(const QString& section, const QString& key) const
+{
+    const Section* found = FindSection(section);
+    if (found == nullptr)
+        return nullptr;
+    for (const Entry& entry : found->entries)
+        if (entry.key.compare(key, Qt::CaseInsensitive) == 0)
+            return &entry;
+    return nullptr;
+}
+
+int CProfile::ParseProfileInt(const QString& text, int defaultValue)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    if (i >= text.size() || text[i] < u'0' || text[i] > u'9')
+        return defaultValue;
+    // Accumulate modulo 2^32 like the Windows call does for oversized numbers.
+    std::uint32_t value = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
+        value = value * 10u + static_cast<std::uint32_t>(text[i].unicode() - u'0');
+    if (negative)
+        value = 0u - value;
+    return static_cast<int>(value);
+}
+
+int CProfile::GetInt(const QString& section, const QString& key, int defaultValue) const
+{
+    const Entry* entry = FindEntry(section, key);
+    return entry ? ParseProfileInt(entry->value, defaultValue) : defaultValue;
+}
+
+QString CProfile::GetString(const QString& section, const QString& key,
+                            const QString& defaultValue) const
+{
+    const Entry* entry = FindEntry(section, key);
+    return entry ? entry->value : defaultValue;
+}
+
+bool CProfile::HasKey(const QString& section, const QString& key) const
+{
+    return FindEntry(section, key) != nullptr;
+}
+
+QStringList CProfile::Keys(const QString& section) const
+{
+    QStringList keys;
+    if (const Section* found = FindSection(section))
+        for (const Entry& entry : found->entries)
+            keys.append(entry.key);
+    return keys;
+}
+
+void CProfile::WriteInt(const QString& section, const QString& key, int value)
+{
+    WriteString(section, key, QString::number(value));
+}
+
+void CProfile::WriteString(const QString& section, const QString& key, const QString& value)
+{
+    // Line breaks would split the entry; a settings value is one line.
+    QString clean = value;
+    clean.replace(u'\r', u' ').replace(u'\n', u' ');
+    Section& target = SectionFor(section);
+    for (Entry& entry : target.entries) {
+        if (entry.key.compare(key, Qt::CaseInsensitive) == 0) {
+            if (entry.value != clean) {
+                entry.value = clean;
+                m_dirty = true;
+            }
+            return;
+        }
+    }
+    target.entries.push_back({key, clean});
+    m_dirty = true;
+}
+
+void CProfile::RemoveKey(const QString& section, const QString& key)
+{
+    for (Section& target : m_sections) {
+        if (target.name.compare(section, Qt::CaseInsensitive) != 0)
+            continue;
+        for (auto it = target.entries.begin(); it != target.entries.end(); ++it) {
+            if (it->key.compare(key, Qt::CaseInsensitive) == 0) {
+                target.entries.erase(it);
+                m_dirty = true;
+                return;
+            }
+        }
+    }
+}
+
+void CProfile::RemoveSection(const QString& section)
+{
+    for (auto it = m_sections.begin(); it != m_sections.end(); ++it) {
+        if (it->name.compare(section, Qt::CaseInsensitive) == 0) {
+            m_sections.erase(it);
+            m_dirty = true;
+            return;
+        }
+    }
+}
+
+QByteArray CProfile::Serialise() const
+{
+    QByteArray out;
+    for (const Section& section : m_sections) {
+        if (section.entries.empty())
+            continue;
+        out += '[' + section.name.toUtf8() + "]\n";
+        for (const Entry& entry : section.entries)
+            out += entry.key.toUtf8() + '=' + entry.value.toUtf8() + '\n';
+        out += '\n';
+    }
+    return out;
+}
+
+bool CProfile::Flush(QString* error)
+{
+    if (!m_dirty || m_path.isEmpty())
+        return true;
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(Serialise()) < 0 || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    m_dirty = false;
+    return true;
+}
+
+namespace {
+std::unique_ptr<CProfile>& CurrentSettings()
+{
+    static std::unique_ptr<CProfile> settings = std::make_unique<CProfile>();
+    return settings;
+}
+} // namespace
+
+CProfile& Settings()
+{
+    return *CurrentSettings();
+}
+
+void SelectSettingsFile(const QString& path)
+{
+    CurrentSettings() = std::make_unique<CProfile>(path);
+}

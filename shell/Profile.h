@@ -1,0 +1,72 @@
+// Settings files with the semantics of Windows profile files: sections and keys are found
+// without regard to case, strings come back as written, integers are read as the Windows
+// call reads them (optional sign and leading digits; the default when there are none).
+// Changes are kept in memory and written atomically by Flush() (temporary file + rename),
+// so a crash never leaves a half-written settings file behind.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class CProfile
+{
+public:
+    CProfile() = default;
+    // Reads the file if it exists; an unreadable or garbled file gives an empty profile.
+    explicit CProfile(const QString& path);
+    ~CProfile();
+
+    CProfile(const CProfile&) = delete;
+    CProfile& operator=(const CProfile&) = delete;
+
+    const QString& Path() const { return m_path; }
+
+    int GetInt(const QString& section, const QString& key, int defaultValue) const;
+    QString GetString(const QString& section, const QString& key,
+                      const QString& defaultValue = QString()) const;
+    bool HasKey(const QString& section, const QString& key) const;
+    QStringList Keys(const QString& section) const;
+
+    void WriteInt(const QString& section, const QString& key, int value);
+    void WriteString(const QString& section, const QString& key, const QString& value);
+    void RemoveKey(const QString& section, const QString& key);
+    void RemoveSection(const QString& section);
+
+    // Writes the file if anything changed since the last flush. False (with the reason in
+    // *error) when the file could not be written; the old file then stays untouched.
+    bool Flush(QString* error = nullptr);
+    bool IsDirty() const { return m_dirty; }
+
+    // Parses an integer the way the Windows profile call does.
+    static int ParseProfileInt(const QString& text, int defaultValue);
+
+private:
+    struct Entry
+    {
+        QString key;
+        QString value;
+    };
+    struct Section
+    {
+        QString name;
+        std::vector<Entry> entries;
+    };
+
+    const Section* FindSection(const QString& name) const;
+    Section& SectionFor(const QString& name);
+    const Entry* FindEntry(const QString& section, const QString& key) const;
+    void Parse(const QByteArray& content);
+    QByteArray Serialise() const;
+
+    QString m_path;
+    std::vector<Section> m_sections;
+    bool m_dirty = false;
+};
+
+// The settings file of this instance (Sylmo_<device>_<station>.INI), selected at start-up.
+// Every part of the program reads and writes its keys through it.
+CProfile& Settings();
+// Replaces the settings file in use, for example when start-up has chosen it; the previous
+// one is flushed first.
+void SelectSettingsFile(const QString& path);
