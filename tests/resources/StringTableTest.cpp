@@ -91,7 +91,7 @@ TEST(MessageText, FormatsWithItsPlaceholders)
 
 TEST(MessageText, UnknownIdIsEmpty)
 {
-    EXPECT_TRUE(LoadString(5601).isEmpty());
+    EXPECT_TRUE(LoadString(5599).isEmpty());
     EXPECT_TRUE(LoadString(0).isEmpty());
 }
 
