@@ -1,0 +1,44 @@
+// The instrument maker's library (GMH3x32.so in the program directory) for the handheld
+// pressure instrument: loaded when the port opens, polled by the reader thread, unloaded when
+// the port closes.
+//
+// Threads: Load/Open/Close on the main thread while no reader runs; Poll on the reader thread.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+class CInstrumentLibrary
+{
+public:
+    static constexpr const char* FileName = "GMH3x32.so";
+
+    CInstrumentLibrary() = default;
+    ~CInstrumentLibrary();
+    CInstrumentLibrary(const CInstrumentLibrary&) = delete;
+    CInstrumentLibrary& operator=(const CInstrumentLibrary&) = delete;
+
+    // Loads the library from `directory` and opens serial port `port` through it. False (with
+    // the reason in *error) when the library, one of its functions or the port is missing;
+    // nothing stays loaded then.
+    bool Open(const QString& directory, int port, QString* error);
+    // Closes the port through the library and unloads it.
+    void Close();
+    bool IsLoaded() const { return m_handle != nullptr; }
+
+    // One poll pass: value, unit code, unit text. On success writes "%f %s" (value with six
+    // decimals and '.' as the decimal point, the unit text) into text and returns its length;
+    // 0 when a call failed.
+    int Poll(char* text, int size);
+
+private:
+    using OpenComFn = std::int16_t (*)(int);
+    using CloseComFn = std::int16_t (*)();
+    using TransmitFn = std::int16_t (*)(int, std::int16_t, std::int16_t*, double*, std::int32_t*);
+    using GetUnitFn = std::int16_t (*)(std::int32_t, char*);
+
+    void* m_handle = nullptr;
+    CloseComFn m_closeCom = nullptr;
+    TransmitFn m_transmit = nullptr;
+    GetUnitFn m_getUnit = nullptr;
+};

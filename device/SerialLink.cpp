@@ -1,0 +1,419 @@
+// Serial port driver on termios and the reader thread that cuts frames; see SerialLink.h.
+#include "device/SerialLink.h"
+
+#include "device/DeviceCalls.h"
+#include "recording/ProgramTime.h"
+
+#include <QDir>
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int ReadWaitMs = 500;     // one read waits at most this long, so a stop is seen soon
+constexpr int ReopenEveryMs = 1000; // a device that went away is looked for again this often
+
+speed_t SpeedOf(int baud)
+{
+    switch (baud) {
+    case 1200:
+        return B1200;
+    case 2400:
+        return B2400;
+    case 4800:
+        return B4800;
+    case 9600:
+        return B9600;
+    case 19200:
+        return B19200;
+    case 38400:
+        return B38400;
+    case 57600:
+        return B57600;
+    case 115200:
+        return B115200;
+    default:
+        return B0;
+    }
+}
+
+// Sets DTR or RTS. A port without modem lines (a pseudo-terminal) is no failure.
+bool SetModemLine(int fd, int line, bool on)
+{
+    int bits = line;
+    if (DeviceCalls().Ioctl(fd, on ? TIOCMBIS : TIOCMBIC, &bits) == 0)
+        return true;
+    return errno == ENOTTY || errno == EINVAL;
+}
+
+// Exclusive open and the model's line settings; a SerialOpenResult. The descriptor is stored
+// in *fd as soon as the device is open.
+int OpenAndConfigure(const QByteArray& path, const DeviceModel& model, int* fd)
+{
+    CDeviceCalls& calls = DeviceCalls();
+    *fd = calls.Open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (*fd < 0)
+        return PortNotOpened;
+    if (calls.Ioctl(*fd, TIOCEXCL, nullptr) != 0)
+        return PortNotOpened;
+    termios settings{};
+    // Linux has fixed driver queues; a device that is no terminal fails here instead.
+    if (calls.TcGetAttr(*fd, &settings) != 0)
+        return PortQueuesRejected;
+    calls.TcFlush(*fd, TCIOFLUSH);
+    const speed_t speed = SpeedOf(model.baudRate);
+    if (speed == B0) {
+        errno = EINVAL;
+        return PortSettingsRejected;
+    }
+    cfmakeraw(&settings);
+    cfsetispeed(&settings, speed);
+    cfsetospeed(&settings, speed);
+    settings.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
+    settings.c_cflag |= CLOCAL | CREAD | (model.dataBits == 7 ? CS7 : CS8);
+    if (model.parity == 1)
+        settings.c_cflag |= PARENB | PARODD;
+    if (model.stopBits == 2)
+        settings.c_cflag |= CSTOPB;
+    settings.c_iflag &= ~(IXON | IXOFF | IXANY | INPCK);
+    settings.c_cc[VMIN] = 0;
+    settings.c_cc[VTIME] = 0;
+    if (calls.TcSetAttr(*fd, &settings) != 0)
+        return PortSettingsNotApplied;
+    if (!SetModemLine(*fd, TIOCM_DTR, model.dtrControl == 1) ||
+        !SetModemLine(*fd, TIOCM_RTS, model.rtsControl == 1))
+        return PortSettingsNotApplied;
+    return PortOpened;
+}
+
+void SleepMs(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// Whole seconds of a monotonic clock: the request is repeated after more than `repeat` whole
+// seconds, as the instruments expect.
+std::int64_t WholeSeconds()
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(Clock::now().time_since_epoch())
+        .count();
+}
+
+void Publish(ReaderShared& s, const char* data, int length, int offset)
+{
+    const int copied = std::clamp(SharedBufferSize - offset, 0, length);
+    std::lock_guard<std::mutex> guard(s.lock);
+    std::memcpy(s.sharedBuffer + offset, data, static_cast<std::size_t>(copied));
+    s.validLength = offset + copied;
+    s.updateTime = GetCurrentProgramTime();
+}
+
+class CReader
+{
+public:
+    explicit CReader(ReaderShared& shared) : s(shared) {}
+
+    void Run()
+    {
+        if (s.library) {
+            PollLibrary();
+            return;
+        }
+        SendRequest();
+        while (s.stop.load() == 0) {
+            if (s.port < 0) {
+                Reopen();
+                continue;
+            }
+            std::uint8_t byte = 0;
+            switch (ReadByte(&byte)) {
+            case ReadResult::Byte:
+                Receive(byte);
+                break;
+            case ReadResult::Silence:
+                if (s.requestEnabled && WholeSeconds() - m_lastRequest > s.requestRepeat)
+                    SendRequest();
+                break;
+            case ReadResult::Lost:
+                DropDevice();
+                break;
+            }
+        }
+    }
+
+private:
+    enum class ReadResult
+    {
+        Byte,
+        Silence,
+        Lost
+    };
+
+    ReadResult ReadByte(std::uint8_t* byte)
+    {
+        CDeviceCalls& calls = DeviceCalls();
+        pollfd descriptor{s.port, POLLIN, 0};
+        const int ready = calls.Poll(&descriptor, 1, ReadWaitMs);
+        if (ready < 0)
+            return errno == EINTR ? ReadResult::Silence : ReadResult::Lost;
+        if (ready == 0)
+            return ReadResult::Silence;
+        if ((descriptor.revents & POLLIN) == 0)
+            return ReadResult::Lost; // POLLHUP, POLLERR or POLLNVAL without data
+        const ssize_t n = calls.Read(s.port, byte, 1);
+        if (n == 1)
+            return ReadResult::Byte;
+        if (n < 0 && (errno == EAGAIN || errno == EINTR))
+            return ReadResult::Silence;
+        // Readable but no byte (the other side hung up), or EIO of a vanished adapter.
+        return ReadResult::Lost;
+    }
+
+    void Receive(std::uint8_t byte)
+    {
+        byte &= s.dataMask;
+        if (m_collecting && m_frameLength < SharedBufferSize)
+            m_frame[m_frameLength++] = static_cast<char>(byte);
+        // Terminator matching: a byte that does not continue the match restarts it, and may
+        // itself be the terminator's first byte (CR CR $ CR still ends with CR $ CR).
+        const char c = static_cast<char>(byte);
+        if (m_matched >= s.terminatorLength || c != s.terminator[m_matched])
+            m_matched = 0;
+        if (m_matched < s.terminatorLength && c == s.terminator[m_matched])
+            ++m_matched;
+        if (s.terminatorLength == 0 || m_matched < s.terminatorLength)
+            return;
+        if (m_collecting) {
+            Publish(s, m_frame, m_frameLength, m_writeOffset);
+            ++m_framesInGroup;
+            if (m_framesInGroup >= s.framesPerGroup) {
+                m_writeOffset = 0;
+                m_framesInGroup = 0;
+            } else {
+                m_writeOffset = std::min(m_writeOffset + m_frameLength, SharedBufferSize);
+            }
+        }
+        m_frameLength = 0;
+        m_collecting = true;
+        SendRequest();
+    }
+
+    void SendRequest()
+    {
+        if (!s.requestEnabled)
+            return;
+        CDeviceCalls& calls = DeviceCalls();
+        for (const char* c = s.request; *c && s.port >= 0; ++c) {
+            calls.Write(s.port, c, 1); // a failed request shows as silence and is repeated
+            if (s.byteDelay > 0)
+                SleepMs(s.byteDelay);
+        }
+        m_lastRequest = WholeSeconds();
+    }
+
+    void DropDevice()
+    {
+        DeviceCalls().Close(s.port);
+        s.port = -1;
+        m_lostAt = Clock::now();
+        m_collecting = false;
+        m_frameLength = 0;
+        m_matched = 0;
+        m_writeOffset = 0;
+        m_framesInGroup = 0;
+    }
+
+    // A re-plugged adapter comes back under the same path: open it again about once a second,
+    // waiting in short steps so that a stop is still seen within half a second.
+    void Reopen()
+    {
+        if (Clock::now() - m_lostAt < std::chrono::milliseconds(ReopenEveryMs)) {
+            SleepMs(100);
+            return;
+        }
+        m_lostAt = Clock::now();
+        int fd = -1;
+        if (OpenAndConfigure(s.devicePath, *s.model, &fd) != PortOpened) {
+            if (fd >= 0)
+                DeviceCalls().Close(fd);
+            return;
+        }
+        s.port = fd;
+        s.reopenCount.fetch_add(1);
+        SendRequest();
+    }
+
+    void PollLibrary()
+    {
+        char text[SharedBufferSize];
+        while (s.stop.load() == 0) {
+            const int length = s.library->Poll(text, sizeof text);
+            if (length > 0)
+                Publish(s, text, length, 0);
+            else
+                SleepMs(100); // a failing library answers at once; do not spin on it
+        }
+    }
+
+    ReaderShared& s;
+    char m_frame[SharedBufferSize];
+    int m_frameLength = 0;
+    int m_matched = 0;
+    bool m_collecting = false;
+    int m_writeOffset = 0;
+    int m_framesInGroup = 0;
+    std::int64_t m_lastRequest = 0;
+    Clock::time_point m_lostAt;
+};
+
+// The external simulator answers on a local socket in the user's runtime directory.
+bool ExternalSimulatorAnswers()
+{
+    QString directory = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (directory.isEmpty())
+        directory = QDir::tempPath();
+    const QByteArray path = (directory + QStringLiteral("/Sylmo-simulator")).toLocal8Bit();
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (static_cast<std::size_t>(path.size()) >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool answered = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return answered;
+}
+
+} // namespace
+
+CSerialLink::CSerialLink(QString programDirectory) : m_programDirectory(std::move(programDirectory))
+{
+}
+
+CSerialLink::~CSerialLink()
+{
+    StopReader();
+    ClosePort();
+}
+
+QString CSerialLink::DefaultDevicePath(int port)
+{
+    return QStringLiteral("/dev/ttyS%1").arg(port - 1);
+}
+
+int CSerialLink::Fail(int code, int error)
+{
+    m_lastError = QString::fromLocal8Bit(std::strerror(error));
+    return code;
+}
+
+int CSerialLink::OpenPort(int port, const QString& devicePath, int mode, const DeviceModel& model)
+{
+    if (IsPortOpen())
+        ClosePort();
+    m_mode = mode;
+    m_lastError.clear();
+    m_simulated = nullptr;
+    if (mode == ExternalSimulatorMode)
+        return ExternalSimulatorAnswers() ? PortOpened : NoExternalSimulator;
+    if (mode != RealDeviceMode) {
+        m_simulated = &model;
+        return PortOpened;
+    }
+    if (model.viaInstrumentLibrary)
+        return m_library.Open(m_programDirectory, port, &m_lastError) ? PortOpened : PortNotOpened;
+    if (port < 1)
+        return PortNumberInvalid;
+    m_shared.devicePath =
+        (devicePath.isEmpty() ? DefaultDevicePath(port) : devicePath).toLocal8Bit();
+    const int result = OpenAndConfigure(m_shared.devicePath, model, &m_shared.port);
+    if (result != PortOpened)
+        return Fail(result, errno);
+    return PortOpened;
+}
+
+bool CSerialLink::ClosePort()
+{
+    m_library.Close();
+    if (m_shared.port >= 0) {
+        DeviceCalls().TcFlush(m_shared.port, TCIOFLUSH);
+        DeviceCalls().Close(m_shared.port);
+        m_shared.port = -1;
+    }
+    return true;
+}
+
+bool CSerialLink::PurgePort()
+{
+    SleepMs(200);
+    if (m_mode == RealDeviceMode && m_shared.port >= 0)
+        DeviceCalls().TcFlush(m_shared.port, TCIOFLUSH);
+    return true;
+}
+
+bool CSerialLink::StartReader(const DeviceModel& model)
+{
+    StopReader();
+    ReaderShared& s = m_shared;
+    s.stop = 0;
+    s.model = &model;
+    s.dataMask = static_cast<std::uint8_t>(0xFF >> (8 - std::clamp<int>(model.dataBits, 5, 8)));
+    const std::string_view terminator = model.Terminator();
+    s.terminatorLength = static_cast<int>(std::min(terminator.size(), sizeof s.terminator));
+    std::memcpy(s.terminator, terminator.data(), static_cast<std::size_t>(s.terminatorLength));
+    s.framesPerGroup = model.framesPerGroup;
+    s.requestEnabled = model.requestEnabled;
+    std::memset(s.request, 0, sizeof s.request);
+    const std::string_view request = model.Request();
+    std::memcpy(s.request, request.data(), std::min(request.size(), sizeof s.request - 1));
+    s.requestRepeat = model.requestRepeat;
+    s.byteDelay = model.byteDelay;
+    s.library = m_library.IsLoaded() ? &m_library : nullptr;
+    {
+        std::lock_guard<std::mutex> guard(s.lock);
+        s.validLength = 0;
+        s.updateTime = 0;
+    }
+    if (m_mode != RealDeviceMode || (s.port < 0 && !s.library))
+        return true;
+    m_reader = std::thread([&s] { CReader(s).Run(); });
+    return true;
+}
+
+bool CSerialLink::StopReader()
+{
+    if (!m_reader.joinable())
+        return true;
+    // The reader looks at the flag at least every half second and never blocks longer than a
+    // request takes to send, so the join ends well within the 30 seconds the program allows.
+    m_shared.stop = 1;
+    m_reader.join();
+    return true;
+}
+
+bool CSerialLink::ReadLatest(char* buffer, int size, int* length, std::int64_t* time)
+{
+    if (m_mode == ExternalSimulatorMode)
+        return true;
+    if (m_mode != RealDeviceMode) {
+        *length = m_simulated && m_simulated->simulate ? m_simulated->simulate(buffer, size) : 0;
+        *time = GetCurrentProgramTime();
+        return true;
+    }
+    std::lock_guard<std::mutex> guard(m_shared.lock);
+    *length = std::clamp(m_shared.validLength, 0, std::max(size, 0));
+    std::memcpy(buffer, m_shared.sharedBuffer, static_cast<std::size_t>(*length));
+    *time = m_shared.updateTime;
+    return true;
+}
