@@ -1,0 +1,570 @@
+// The recording document: opening, closing and saving, and the recording itself (start,
+// append, rollover, stop). Data access, comments, limits and imports are in
+// LoggerDocData.cpp.
+#include "recording/LoggerDoc.h"
+
+#include "shell/ExceptionTools.h"
+#include "shell/Messages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+constexpr const char* kSource = "LoggerDoc";
+// The mapped rows of the file being recorded reach the disk at least this often (seconds).
+constexpr int kFlushPeriod = 60;
+
+bool Log(const CException& e, int line)
+{
+    return LogException(e, BuildTimeStamp(), kSource, line);
+}
+
+} // namespace
+
+ChannelTable MakeChannelTable(const IRecordingChannels& channels)
+{
+    ChannelTable table;
+    for (int ch = 0; ch < ChannelCount; ++ch)
+        table.records[ch] = channels.GetRecord(ch);
+    BoundedCopy(table.smallSymbolFile, channels.GetSmallSymbolFile(), 260);
+    BoundedCopy(table.largeSymbolFile, channels.GetLargeSymbolFile(), 260);
+    return table;
+}
+
+CLoggerDoc::CLoggerDoc(IDocumentHost* host) : m_host(host) {}
+
+CLoggerDoc::~CLoggerDoc()
+{
+    if (m_recording)
+        SetRecordingPointsPerFile(0);
+}
+
+void CLoggerDoc::Hint(int hint)
+{
+    if (m_host != nullptr)
+        m_host->UpdateAllViews(hint);
+}
+
+const ChannelRecord& CLoggerDoc::GetRecord(int channel) const
+{
+    return m_channels != nullptr ? m_channels->GetRecord(channel) : m_fileTable->records[channel];
+}
+
+ChannelTable CLoggerDoc::GetChannelTable() const
+{
+    return m_channels != nullptr ? MakeChannelTable(*m_channels) : *m_fileTable;
+}
+
+LimitRow CLoggerDoc::RangeRow() const
+{
+    LimitRow row;
+    for (int ch = 0; ch < ChannelCount; ++ch)
+        row[std::size_t(ch)] = {GetRecord(ch).rangeMin, GetRecord(ch).rangeMax};
+    return row;
+}
+
+QString CLoggerDoc::LayoutFilePath() const
+{
+    return m_dataDirectory +
+           (m_recording ? QStringLiteral("/MDIData.bin") : QStringLiteral("/MDIDataDoc.bin"));
+}
+
+bool CLoggerDoc::OpenRecording(const QString& dataDirectory, IRecordingChannels& channels,
+                               CMeasuringDeviceProxy* proxy, bool pristine, bool recordingOn)
+{
+    m_channels = &channels;
+    m_proxy = proxy;
+    m_dataDirectory = dataDirectory;
+    m_recording = true;
+    ReadRecordingLayouts(LayoutFilePath(), m_layouts);
+    const RecordFilesKeys keys = ReadRecordFilesKeys();
+    m_startTime = keys.startTime;
+    m_minInterval = keys.minInterval;
+    m_currentInterval = keys.currentInterval;
+    PointsPerFile();
+    if (pristine)
+        return true;
+    if (m_host != nullptr)
+        m_host->SetStatusText(5915);
+    try {
+        LoadRecordIndex();
+    } catch (const CException& e) {
+        Log(e, __LINE__);
+        if (m_host != nullptr)
+            m_host->SetStatusText(0);
+        return false;
+    }
+    if (recordingOn && !m_files.empty()) {
+        if (m_host != nullptr)
+            m_host->SetStatusText(5821);
+        try {
+            ResumeRecording();
+        } catch (const CException& e) {
+            if (!Log(e, __LINE__) && m_host != nullptr)
+                m_host->ShowProblem(FormatString(5855, m_files.back().name));
+        }
+    }
+    if (m_host != nullptr)
+        m_host->SetStatusText(0);
+    return true;
+}
+
+void CLoggerDoc::LoadRecordIndex()
+{
+    const int fileNum = ReadFileNum();
+    m_comments.clear();
+    m_limits.Clear();
+    m_files.clear();
+    m_limits.Append(m_startTime, RangeRow());
+    const QString path = m_dataDirectory + QStringLiteral("/RecordData.bin");
+    RecordData data;
+    if (!ReadRecordData(path, fileNum, data))
+        return;
+    m_files = ReadRecordFileEntries(data, m_dataDirectory, path);
+    m_comments = std::move(data.comments);
+    for (int i = 0; i < data.limits.Count(); ++i)
+        m_limits.Set(i, data.limits.Time(i), data.limits.Row(i));
+}
+
+void CLoggerDoc::ResumeRecording()
+{
+    RecordFileEntry& entry = m_files.back();
+    entry.file.reset();
+    entry.failed = false;
+    auto file = std::make_unique<CRecordFile>();
+    file->OpenForWriting(entry.name, false, entry.start, m_currentInterval, 0);
+    m_rows = file->MapSamples(-1);
+    // The file itself knows how many rows were appended before the program ended, even when
+    // it ended without saving anything.
+    entry.start = file->GetStartTime();
+    entry.interval = file->GetInterval();
+    entry.sampleCount = file->GetSampleCount();
+    entry.channelCount = file->GetChannelCount();
+    file->BeginAppending();
+    m_capacity = file->GetMappedCapacity();
+    entry.file = std::move(file);
+    entry.modified = true;
+    m_lastFlush = GetCurrentProgramTime();
+}
+
+bool CLoggerDoc::EnsureFileOpen(int i)
+{
+    RecordFileEntry& entry = m_files[std::size_t(i)];
+    if (entry.file)
+        return true;
+    if (entry.failed)
+        return false;
+    auto file = std::make_unique<CRecordFile>();
+    try {
+        file->OpenForReading(entry.name);
+    } catch (const CException&) {
+        entry.failed = true; // already logged by the file
+        return false;
+    }
+    entry.file = std::move(file);
+    return true;
+}
+
+int CLoggerDoc::PointsPerFile()
+{
+    const int i = std::max(m_currentInterval, 1);
+    if (i < 10)
+        m_pointsPerFile = 3600 / i;
+    else if (i < 60)
+        m_pointsPerFile = 14400 / i;
+    else if (i < 300)
+        m_pointsPerFile = 86400 / i;
+    else
+        m_pointsPerFile = std::max(604800 / i, 1);
+    if (m_recording)
+        SetRecordingPointsPerFile(m_pointsPerFile);
+    return m_pointsPerFile;
+}
+
+bool CLoggerDoc::MakeFileName(QString& out, ProgramTime t) const
+{
+    const CalendarRecord date = ToCalendarRecord(t);
+    for (char first = 'a'; first <= 'z'; ++first) {
+        for (char second = 'a'; second <= 'z'; ++second) {
+            char name[40];
+            std::snprintf(name, sizeof name, "Sylmo%04d%02d%02d%c%c.fwa", date.year, date.month,
+                          date.day, first, second);
+            const QString path = m_dataDirectory + u'/' + QString::fromLatin1(name);
+            if (!QFileInfo::exists(path)) {
+                out = path;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void CLoggerDoc::AddLimitRecord()
+{
+    if (m_files.empty())
+        return;
+    const RecordFileEntry& last = m_files.back();
+    const ProgramTime t = last.SpanEnd();
+    LimitRow row = RangeRow();
+    for (int ch = 0; ch < ChannelCount; ++ch)
+        if (GetRecord(ch).on != 0)
+            row[std::size_t(ch)] = {GetRecord(ch).lowerLimit, GetRecord(ch).upperLimit};
+    m_limits.Insert(m_limits.InsertPosition(t), t, row);
+}
+
+void CLoggerDoc::StartNewFile(ProgramTime t)
+{
+    QString name;
+    if (!MakeFileName(name, t))
+        ThrowFlow(kSource, __LINE__);
+    m_rows = nullptr;
+    const bool first = m_files.empty();
+    const ProgramTime oldStart = m_startTime;
+    if (first)
+        m_startTime = t;
+    RecordFileEntry entry;
+    entry.name = name;
+    entry.start = t;
+    entry.interval = m_currentInterval;
+    entry.sampleCount = 0;
+    entry.modified = true;
+    entry.channelMap.fill(-1);
+    for (int ch = 0; ch < ChannelCount; ++ch)
+        if (GetRecord(ch).on != 0)
+            entry.channelMap[std::size_t(ch)] = entry.channelCount++;
+    m_files.push_back(std::move(entry));
+    const int limitsBefore = m_limits.Count();
+    try {
+        auto file = std::make_unique<CRecordFile>();
+        RecordFileEntry& added = m_files.back();
+        file->OpenForWriting(name, true, t, m_currentInterval, added.channelCount);
+        // The header is on disk before the first sample, and the index names the file.
+        file->WriteHead(GetChannelTable());
+        float* rows = file->MapSamples(PointsPerFile());
+        file->BeginAppending();
+        m_capacity = file->GetMappedCapacity();
+        added.file = std::move(file);
+        AddLimitRecord();
+        if (m_recording) {
+            SaveRecordData();
+            SaveRecordFiles();
+        }
+        m_rows = rows;
+        m_lastFlush = GetCurrentProgramTime();
+    } catch (...) {
+        m_rows = nullptr;
+        m_files.pop_back();
+        if (m_limits.Count() > limitsBefore)
+            m_limits.Erase(m_limits.InsertPosition(t) - 1, 1);
+        m_startTime = oldStart;
+        throw;
+    }
+}
+
+void CLoggerDoc::LimitsOfFile(int i, int& first, int& count) const
+{
+    const RecordFileEntry& e = m_files[std::size_t(i)];
+    m_limits.Span(e.start, e.SpanEnd(), first, count);
+}
+
+void CLoggerDoc::CommentsOfFile(int i, int& first, int& count) const
+{
+    const RecordFileEntry& e = m_files[std::size_t(i)];
+    count = CountComments(e.start, e.SpanEnd(), first);
+}
+
+void CLoggerDoc::SaveEntry(int i)
+{
+    RecordFileEntry& e = m_files[std::size_t(i)];
+    int firstLimit, limitCount, firstComment, commentCount;
+    LimitsOfFile(i, firstLimit, limitCount);
+    CommentsOfFile(i, firstComment, commentCount);
+    e.file->SaveFile(e.start, e.interval, e.sampleCount, GetChannelTable(), m_limits, firstLimit,
+                     limitCount, m_comments, firstComment, commentCount);
+    e.modified = false;
+}
+
+bool CLoggerDoc::CloseCurrentFile()
+{
+    if (m_files.empty())
+        return false;
+    m_rows = nullptr;
+    const int i = GetFileCount() - 1;
+    RecordFileEntry& entry = m_files.back();
+    try {
+        if (!EnsureFileOpen(i))
+            throw CFileException(CFileException::genericException, entry.name, 1392);
+        SaveEntry(i);
+        entry.file->Close();
+        entry.file->OpenForReading(entry.name);
+        return true;
+    } catch (const CException& e) {
+        if (!Log(e, __LINE__))
+            entry.file.reset();
+        return false;
+    }
+}
+
+void CLoggerDoc::WriteRow()
+{
+    RecordFileEntry& entry = m_files.back();
+    const int n = entry.file->GetChannelCount();
+    float* row = m_rows + std::size_t(entry.sampleCount) * std::size_t(n);
+    for (int ch = 0; ch < ChannelCount; ++ch) {
+        const int c = entry.channelMap[std::size_t(ch)];
+        if (c >= 0 && c < n)
+            row[c] = m_row[ch];
+    }
+    entry.sampleCount += 1;
+    entry.file->SetSampleCount(entry.sampleCount);
+}
+
+void CLoggerDoc::RollOver(ProgramTime t)
+{
+    CloseCurrentFile();
+    StartNewFile(t);
+    WriteRow();
+}
+
+void CLoggerDoc::AppendPoint(const double* raw, bool updateViews)
+{
+    try {
+        // Without a file to append to (a resume or a finish that failed) the recording goes
+        // on in a new file from now.
+        if (m_rows == nullptr)
+            StartNewFile(GetCurrentProgramTime());
+        RecordFileEntry& current = m_files.back();
+        if (current.sampleCount >= m_capacity) {
+            // A full file (resumed after the end came during a rollover): its last row opens
+            // the next file, as at every rollover.
+            const int n = current.file->GetChannelCount();
+            const float* last = m_rows + std::size_t(current.sampleCount - 1) * std::size_t(n);
+            for (int ch = 0; ch < ChannelCount; ++ch) {
+                const int c = current.channelMap[std::size_t(ch)];
+                m_row[ch] = c >= 0 && c < n ? last[c] : float(NoValue);
+            }
+            RollOver(current.LastSampleTime());
+        }
+        m_channels->ComputeChannelValues(raw, m_values);
+        for (int ch = 0; ch < ChannelCount; ++ch)
+            m_row[ch] = float(m_values[ch]);
+        WriteRow();
+        RecordFileEntry& written = m_files.back();
+        const ProgramTime now = GetCurrentProgramTime();
+        if (now - m_lastFlush >= kFlushPeriod || now < m_lastFlush) {
+            written.file->Flush();
+            m_lastFlush = now;
+        }
+        if (written.sampleCount >= PointsPerFile())
+            RollOver(written.LastSampleTime());
+        if (updateViews)
+            Hint(HintSampleAppended);
+    } catch (const CException& e) {
+        Log(e, __LINE__);
+        throw;
+    }
+}
+
+bool CLoggerDoc::StartRecording()
+{
+    try {
+        m_currentInterval = m_channels->GetRecordingInterval();
+        if (m_proxy != nullptr && !m_proxy->StartSampling(m_currentInterval))
+            return false;
+        StartNewFile(GetCurrentProgramTime());
+        m_minInterval =
+            m_files.size() == 1 ? m_currentInterval : std::min(m_minInterval, m_currentInterval);
+        Hint(HintFilesChanged);
+        if (m_proxy != nullptr) {
+            for (int attempt = 0; attempt < 9; ++attempt) {
+                int queued = 0;
+                if (!m_proxy->GetStandaloneInfo(&queued, nullptr, nullptr, nullptr))
+                    return false;
+                if (queued > 0) {
+                    std::vector<double> values(std::size_t(m_proxy->Model().inputs), 0.0);
+                    if (m_proxy->GetNextSample(values.data(), int(values.size())))
+                        AppendPoint(values.data(), true);
+                    break;
+                }
+            }
+        }
+        return true;
+    } catch (const CException& e) {
+        Log(e, __LINE__);
+        return false;
+    }
+}
+
+void CLoggerDoc::StopRecording()
+{
+    CloseCurrentFile();
+    // The finished file's true sample count goes into the index at once, not only at close.
+    try {
+        SaveRecordData();
+        SaveRecordFiles();
+    } catch (const CException& e) {
+        Log(e, __LINE__);
+    }
+}
+
+bool CLoggerDoc::SaveRecordData()
+{
+    if (!m_recording)
+        return false;
+    return WriteRecordData(m_dataDirectory + QStringLiteral("/RecordData.bin"), m_comments,
+                           m_limits, m_files);
+}
+
+void CLoggerDoc::SaveRecordFiles()
+{
+    WriteRecordFiles({m_startTime, m_minInterval, m_currentInterval}, m_files);
+}
+
+void CLoggerDoc::SaveLayouts()
+{
+    if (m_recording)
+        WriteRecordingLayouts(LayoutFilePath(), m_layouts);
+    else if (!m_files.empty())
+        WriteDocumentLayouts(LayoutFilePath(), QFileInfo(m_files[0].name).fileName(), m_layouts,
+                             std::time(nullptr));
+}
+
+void CLoggerDoc::Close(bool recordingOn)
+{
+    try {
+        if (m_recording) {
+            SaveRecordData();
+            if (recordingOn && !m_files.empty()) {
+                // The last file stays the current file of the recording that resumes at the
+                // next start.
+                const int last = GetFileCount() - 1;
+                m_rows = nullptr;
+                if (!EnsureFileOpen(last))
+                    throw CFileException(CFileException::genericException, m_files.back().name,
+                                         1392);
+                SaveEntry(last);
+            }
+        }
+        for (int i = 0; i < GetFileCount(); ++i)
+            if (m_files[std::size_t(i)].modified && EnsureFileOpen(i))
+                SaveEntry(i);
+        m_rows = nullptr;
+        for (RecordFileEntry& e : m_files)
+            e.file.reset();
+        SaveLayouts();
+        if (m_recording)
+            SaveRecordFiles();
+    } catch (const CException& e) {
+        Log(e, __LINE__);
+        throw;
+    }
+}
+
+bool CLoggerDoc::OpenFile(const QString& path, const QString& dataDirectory)
+{
+    m_recording = false;
+    m_dataDirectory = dataDirectory;
+    try {
+        ReadDocumentLayouts(LayoutFilePath(), QFileInfo(path).fileName(), m_layouts);
+        auto file = std::make_unique<CRecordFile>();
+        file->OpenForReading(path);
+        RecordFileEntry entry;
+        entry.name = path;
+        entry.channelCount = file->GetChannelCount();
+        entry.interval = file->GetInterval();
+        entry.sampleCount = file->GetSampleCount();
+        entry.start = file->GetStartTime();
+        m_startTime = entry.start;
+        m_minInterval = m_currentInterval = entry.interval;
+        auto table = std::make_unique<ChannelTable>();
+        QByteArray oldBlock;
+        if (!file->ReadChannelTable(*table, oldBlock))
+            ThrowFlow(kSource, __LINE__, LoadString(5912)); // old channel block: not yet read
+        // Channel j of the file's configuration is the file's column j.
+        entry.channelMap.fill(-1);
+        for (int j = 0; j < entry.channelCount; ++j) {
+            table->records[j].on = 1;
+            entry.channelMap[std::size_t(j)] = j;
+        }
+        m_fileTable = std::move(table);
+        m_limits.Clear();
+        m_limits.Append(m_startTime, RangeRow());
+        const QByteArray limits = file->ReadLimitRecords();
+        const int n = entry.channelCount;
+        for (int i = 0; i < file->GetLimitRecordCount(); ++i) {
+            LimitRow row = RangeRow();
+            for (int ch = 0; ch < n; ++ch)
+                row[std::size_t(ch)] = {CRecordFile::LimitRecordLower(limits, n, i, ch),
+                                        CRecordFile::LimitRecordUpper(limits, n, i, ch)};
+            const ProgramTime t =
+                m_startTime + CRecordFile::LimitRecordIndex(limits, n, i) * entry.interval;
+            m_limits.Set(i, t, row); // the first record replaces the initial one
+        }
+        m_comments = file->ReadComments();
+        std::stable_sort(
+            m_comments.begin(), m_comments.end(),
+            [](const CommentRecord& a, const CommentRecord& b) { return a.time < b.time; });
+        entry.file = std::move(file);
+        m_files.clear();
+        m_files.push_back(std::move(entry));
+        return true;
+    } catch (const CException& e) {
+        if (!Log(e, __LINE__) && m_host != nullptr)
+            m_host->ShowProblem(FormatString(5854, path));
+        m_files.clear();
+        return false;
+    }
+}
+
+bool CLoggerDoc::NeedsNewName() const
+{
+    return m_files.empty() || m_files[0].name.isEmpty() || !m_files[0].file ||
+           m_files[0].file->GetVersion() != 200;
+}
+
+QString CLoggerDoc::ProposedFileName() const
+{
+    QString name = m_files.empty() ? QString() : QFileInfo(m_files[0].name).fileName();
+    const qsizetype cut = name.indexOf(QRegularExpression(QStringLiteral("[ #%;/\\\\]")));
+    if (cut >= 0)
+        name.truncate(cut);
+    return name + QStringLiteral(".fwa");
+}
+
+bool CLoggerDoc::SaveFileDocument(const QString& path)
+{
+    if (m_recording || m_files.empty())
+        return false;
+    RecordFileEntry& entry = m_files[0];
+    try {
+        if (path.compare(entry.name, Qt::CaseInsensitive) != 0) {
+            entry.file.reset();
+            if (QFile::exists(path) && !QFile::remove(path))
+                throw CFileException(CFileException::accessDenied, path);
+            if (!QFile::copy(entry.name, path))
+                throw CFileException(CFileException::genericException, path);
+            auto file = std::make_unique<CRecordFile>();
+            file->OpenForWriting(path, false, m_startTime, m_minInterval, entry.channelCount);
+            entry.file = std::move(file);
+            entry.name = path;
+        } else if (!EnsureFileOpen(0)) {
+            throw CFileException(CFileException::genericException, path, 1392);
+        }
+        entry.file->SaveFile(m_startTime, m_minInterval, entry.sampleCount, *m_fileTable, m_limits,
+                             0, m_limits.Count(), m_comments, 0, GetCommentCount());
+        entry.interval = m_minInterval;
+        entry.modified = false;
+        m_modified = false;
+        return true;
+    } catch (const CException& e) {
+        if (!Log(e, __LINE__) && m_host != nullptr)
+            m_host->ShowProblem(FormatString(5856, path));
+        return false;
+    }
+}

@@ -1,0 +1,208 @@
+// The recording document: a recording as a sequence of data files with its limit history,
+// comments and window layouts. One instance, the recording document, is fed by the live loop
+// and survives restarts through the recording index; file documents show one data file that
+// was opened on its own and let the user edit and save its comments.
+//
+// A recording survives a crash at any moment: a data file has a valid header from its first
+// moment, the header's sample count follows every appended row in the mapped file, the mapping
+// is written to disk at least once a minute, and the recording index names a file as soon as it
+// is started. Resuming takes the sample count from the file itself.
+//
+// Failures inside document operations are logged with the source file "LoggerDoc".
+#pragma once
+
+#include "device/MeasuringDeviceProxy.h"
+#include "recording/RecordFile.h"
+#include "recording/RecordIndex.h"
+#include "recording/RecordingChannels.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+// What the document tells the windows around it. The main window implements it; sylmo-cli
+// answers on the console.
+class IDocumentHost
+{
+public:
+    virtual ~IDocumentHost() = default;
+    virtual void UpdateAllViews(int hint) = 0;
+    // Shows a numbered status text; 0 shows the idle text.
+    virtual void SetStatusText(unsigned textId) = 0;
+    // The problem dialog with this message and the error log.
+    virtual void ShowProblem(const QString& message) = 0;
+};
+
+// One data file's part of a range, pointing into the file's mapping: the value of channel ch
+// in row r is first[r * stride + channelMap[ch]] when 0 <= channelMap[ch] < stride.
+struct DataSegment
+{
+    const float* first;
+    ProgramTime time; // of the first row
+    int rows;
+    int interval;
+    int stride;
+    const std::int32_t* channelMap;
+};
+
+struct PointData
+{
+    std::int32_t valid;
+    float value[ChannelCount];
+    double upper[ChannelCount];
+    double lower[ChannelCount];
+    CommentRecord comment; // time -1 when there is none at that time
+};
+
+class CLoggerDoc : public IReadingSink
+{
+public:
+    enum Hint
+    {
+        HintEverything = 0,
+        HintCommentAdded = 1,
+        HintCommentChanged = 2,
+        HintCommentDeleted = 3,
+        HintConfiguration = 4,
+        HintWindowsRestored = 5,
+        HintSampleAppended = 6,
+        HintFilesChanged = 7,
+        HintDataImported = 8,
+        HintMinIntervalChanged = 9,
+    };
+
+    explicit CLoggerDoc(IDocumentHost* host = nullptr);
+    ~CLoggerDoc() override;
+    CLoggerDoc(const CLoggerDoc&) = delete;
+    CLoggerDoc& operator=(const CLoggerDoc&) = delete;
+
+    // Opens the recording of `dataDirectory`. Unless pristine, loads the recording index and,
+    // when a recording was running (recordingOn), resumes it in its last file. False when the
+    // index is damaged (logged); a failed resume shows message 5855 and opens without it.
+    bool OpenRecording(const QString& dataDirectory, IRecordingChannels& channels,
+                       CMeasuringDeviceProxy* proxy, bool pristine, bool recordingOn);
+    // Opens one data file as a file document; message 5854 and false on failure.
+    bool OpenFile(const QString& path, const QString& dataDirectory);
+    // Saves files with changed comments, finishes nothing of a running recording but its
+    // header, writes the stores and closes every file.
+    void Close(bool recordingOn);
+
+    // File documents: Save and Save As. An old-format file is always saved under a new name.
+    bool NeedsNewName() const;
+    QString ProposedFileName() const;
+    // Saves under `path` (message 5856 and false on failure).
+    bool SaveFileDocument(const QString& path);
+    bool IsModified() const { return m_modified; }
+
+    // Queries.
+    bool IsRecordingDoc() const { return m_recording; }
+    ProgramTime GetStartTime() const { return m_startTime; }
+    int GetMinInterval() const { return m_minInterval; }
+    int GetCurrentInterval() const { return m_currentInterval; }
+    int GetFileCount() const { return int(m_files.size()); }
+    const RecordFileEntry& GetFile(int i) const { return m_files[std::size_t(i)]; }
+    bool GetFileInfo(int i, ProgramTime& start, int& interval, int& sampleCount, int& channelCount,
+                     QString& name) const;
+    int GetUsedChannelCount() const;
+    ProgramTime GetEndTime() const;
+    const ChannelRecord& GetRecord(int channel) const;
+    ChannelTable GetChannelTable() const;
+
+    // Data access: pointers into the mapped files, valid while the document exists.
+    bool GetSegments(ProgramTime from, ProgramTime to, std::vector<DataSegment>& segments);
+    bool GetMinMax(int channel, ProgramTime from, ProgramTime to, double& min, double& max);
+    bool GetPointData(ProgramTime t, PointData& data);
+    bool IsTimeCovered(ProgramTime from, ProgramTime to) const;
+
+    // Limits.
+    const CLimitHistory& GetLimitHistory() const { return m_limits; }
+    int FindLimitIndex(ProgramTime t) const { return m_limits.FindLimitIndex(t); }
+    double GetUpperLimitAt(ProgramTime t, int channel) const;
+    double GetLowerLimitAt(ProgramTime t, int channel) const;
+    void AddLimitRecord();
+
+    // Comments, kept sorted by time.
+    bool FindComment(ProgramTime t, int& position) const;
+    bool GetComment(ProgramTime t, CommentRecord& record) const;
+    bool GetCommentAt(int i, CommentRecord& record) const;
+    int GetCommentCount() const { return int(m_comments.size()); }
+    ProgramTime GetPrevCommentTime(ProgramTime t) const;
+    ProgramTime GetNextCommentTime(ProgramTime t) const;
+    int CountComments(ProgramTime from, ProgramTime to, int& first) const;
+    void AddComment(const CommentRecord& record);
+    void ChangeComment(const CommentRecord& record);
+    void DeleteComment(ProgramTime t);
+
+    // Recording, driven by the main window or sylmo-cli.
+    bool StartRecording();
+    void StopRecording();
+    // Appends one reading as a sample row; throws when it cannot be stored (logged).
+    void AppendPoint(const double* raw, bool updateViews) override;
+    void StartNewFile(ProgramTime t);
+    bool CloseCurrentFile();
+    int PointsPerFile();
+    bool MakeFileName(QString& out, ProgramTime t) const;
+
+    void RemoveFile(int i);
+    // Adds a data file of the data directory (made by ConvertInterval) to the recording.
+    bool ImportFile(const QString& path, const std::int32_t* assignment,
+                    const std::uint8_t* imported);
+
+    // Window layouts (MDIData.bin for the recording, MDIDataDoc.bin for file documents).
+    CLayoutBlock& Layouts() { return m_layouts; }
+    void SaveLayouts();
+
+    // The stores of the recording index.
+    bool SaveRecordData();
+    void SaveRecordFiles();
+
+    // Set by the view when ESC is pressed during a clipboard copy.
+    bool IsCancelled() const { return m_cancel; }
+    void SetCancel(bool cancel) { m_cancel = cancel; }
+    ProgramTime GetNextCopyStart() const { return m_nextCopyStart; }
+    void SetNextCopyStart(ProgramTime t) { m_nextCopyStart = t; }
+
+private:
+    void Hint(int hint);
+    bool EnsureFileOpen(int i);
+    void LoadRecordIndex();
+    void ResumeRecording();
+    void WriteRow();
+    void RollOver(ProgramTime t);
+    void SaveEntry(int i);
+    void LimitsOfFile(int i, int& first, int& count) const;
+    void CommentsOfFile(int i, int& first, int& count) const;
+    int FindFileAt(ProgramTime t) const;
+    void MarkFileAt(ProgramTime t);
+    LimitRow RangeRow() const;
+    void InsertComments(std::vector<CommentRecord> comments);
+    QString LayoutFilePath() const;
+
+    IDocumentHost* m_host;
+    IRecordingChannels* m_channels = nullptr;  // the recording's configuration
+    std::unique_ptr<ChannelTable> m_fileTable; // a file document's own configuration
+    CMeasuringDeviceProxy* m_proxy = nullptr;
+    QString m_dataDirectory;
+    bool m_recording = false;
+    bool m_modified = false;
+    ProgramTime m_startTime = 0;
+    int m_minInterval = 600;
+    int m_currentInterval = 600;
+    std::vector<CommentRecord> m_comments;
+    CLimitHistory m_limits;
+    std::vector<RecordFileEntry> m_files;
+    CLayoutBlock m_layouts;
+    int m_pointsPerFile = 0;
+    bool m_cancel = false;
+    ProgramTime m_nextCopyStart = 0;
+
+    // The file being recorded: its mapped rows and their number, or none.
+    float* m_rows = nullptr;
+    int m_capacity = 0;
+    ProgramTime m_lastFlush = 0;
+    double m_values[ChannelCount] = {};
+    float m_row[ChannelCount] = {}; // the row being appended, by channel
+};
+
+// The 100 channel records of a configuration with its symbol paths, as data files store it.
+ChannelTable MakeChannelTable(const IRecordingChannels& channels);

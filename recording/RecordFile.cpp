@@ -1,0 +1,488 @@
+// One data file of a recording; see RecordFile.h.
+#include "recording/RecordFile.h"
+
+#include "recording/FileCalls.h"
+#include "recording/LittleEndian.h"
+#include "shell/ExceptionTools.h"
+#include "shell/Messages.h"
+#include "shell/Profile.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <new>
+#include <sys/mman.h>
+
+namespace {
+
+constexpr const char* kSource = "RecordFile";
+constexpr int kUnknownFormatText = 5912;
+constexpr int kChannelRecordSize = static_cast<int>(sizeof(ChannelRecord));
+
+// Runs one operation of the file under the common failure rule: log with this source file,
+// pass the exception on, and for the opening operations close the file again.
+template <typename Work> auto Guarded(CRecordFile& file, int line, bool closeOnFailure, Work&& work)
+{
+    try {
+        return work();
+    } catch (const CException& e) {
+        const bool cancelled = LogException(e, BuildTimeStamp(), kSource, line);
+        if (closeOnFailure && !cancelled)
+            file.Close();
+        throw;
+    } catch (const std::bad_alloc&) {
+        const CMemoryException memory;
+        LogException(memory, BuildTimeStamp(), kSource, line);
+        if (closeOnFailure)
+            file.Close();
+        throw memory;
+    }
+}
+
+int StoredChannels(const ChannelTable& table)
+{
+    int n = 0;
+    for (const ChannelRecord& record : table.records)
+        n += record.on != 0;
+    return n;
+}
+
+int g_recordingPointsPerFile = 0;
+
+} // namespace
+
+int RecordingPointsPerFile()
+{
+    return g_recordingPointsPerFile > 0 ? g_recordingPointsPerFile : 1000;
+}
+
+void SetRecordingPointsPerFile(int points)
+{
+    g_recordingPointsPerFile = points;
+}
+
+CRecordFile::~CRecordFile()
+{
+    Close();
+}
+
+void CRecordFile::ThrowUnknownFormat(int line) const
+{
+    ThrowFlow(kSource, line, LoadString(kUnknownFormatText));
+}
+
+void CRecordFile::ThrowFileError(int error) const
+{
+    throw CFileException(CFileException::CauseFromErrno(error), m_path, error);
+}
+
+void CRecordFile::Open(const QString& path, int flags, bool readOnly)
+{
+    Close();
+    m_path = path;
+    m_fd = FileCalls().Open(path.toLocal8Bit().constData(), flags, 0644);
+    if (m_fd < 0) {
+        if (readOnly && errno == ENOENT)
+            ThrowFlow(kSource, __LINE__);
+        ThrowFileError(errno);
+    }
+    m_readOnly = readOnly;
+}
+
+void CRecordFile::OpenForReading(const QString& path)
+{
+    Guarded(*this, __LINE__, true, [&] {
+        Open(path, O_RDONLY, true);
+        ReadHeader();
+    });
+}
+
+void CRecordFile::OpenForWriting(const QString& path, bool create, ProgramTime startTime,
+                                 int interval, int channelCount)
+{
+    Guarded(*this, __LINE__, true, [&] {
+        Open(path, create ? O_RDWR | O_CREAT | O_TRUNC : O_RDWR, false);
+        if (!create) {
+            ReadHeader();
+            return;
+        }
+        m_version = 200;
+        m_startTime = startTime;
+        m_interval = interval;
+        m_channelCount = channelCount;
+        m_sampleCount = 0;
+        m_commentCount = 0;
+        m_limitRecordCount = 0;
+        m_description.clear();
+    });
+}
+
+void CRecordFile::Unmap()
+{
+    if (m_view != nullptr)
+        FileCalls().Unmap(m_view, m_viewSize);
+    m_view = nullptr;
+    m_viewSize = 0;
+    m_mappedRows = 0;
+}
+
+void CRecordFile::Close()
+{
+    Unmap();
+    if (m_fd >= 0)
+        FileCalls().Close(m_fd);
+    m_fd = -1;
+    m_version = 0;
+}
+
+void CRecordFile::ReadExactly(void* buffer, std::int64_t size, std::int64_t offset)
+{
+    char* out = static_cast<char*>(buffer);
+    while (size > 0) {
+        const ssize_t got = FileCalls().PRead(m_fd, out, std::size_t(size), off_t(offset));
+        if (got < 0)
+            ThrowFileError(errno);
+        if (got == 0)
+            ThrowUnknownFormat(__LINE__);
+        out += got;
+        size -= got;
+        offset += got;
+    }
+}
+
+void CRecordFile::WriteExactly(const void* buffer, std::int64_t size, std::int64_t offset)
+{
+    const char* in = static_cast<const char*>(buffer);
+    while (size > 0) {
+        const ssize_t put = FileCalls().PWrite(m_fd, in, std::size_t(size), off_t(offset));
+        if (put < 0)
+            ThrowFileError(errno);
+        in += put;
+        size -= put;
+        offset += put;
+    }
+}
+
+void CRecordFile::ReadHeader()
+{
+    char versionBytes[4];
+    ReadExactly(versionBytes, 4, 0);
+    const int version = le::GetI32(versionBytes);
+    if (version == 200) {
+        char header[HeaderSize];
+        ReadExactly(header, HeaderSize, HeaderOffset);
+        m_startTime = le::GetI32(header);
+        m_interval = le::GetI32(header + 4) / 1000;
+        m_channelCount = le::GetI32(header + 8);
+        m_sampleCount = le::GetI32(header + 12);
+        m_commentCount = le::GetI32(header + 16);
+        m_description = QByteArray(header + 20, int(::strnlen(header + 20, 200)));
+        m_limitRecordCount = le::GetI32(header + 220);
+    } else if (version == 101) {
+        char header[OldHeaderSize + 2];
+        ReadExactly(header, OldHeaderSize + 2, HeaderOffset);
+        const double start = le::GetF64(header);
+        // A start that is no number or lies outside the time scale marks a damaged file.
+        if (!std::isfinite(start) || std::fabs(start) > 2.0e9)
+            ThrowUnknownFormat(__LINE__);
+        const int factor =
+            Settings().GetInt(QStringLiteral("Timezone"), QStringLiteral("Factor"), 7);
+        m_startTime = RoundToInt(std::floor(start)) - factor * 3600;
+        m_interval = le::GetI32(header + 8) / 1000;
+        m_sampleCount = le::GetI32(header + 12);
+        m_commentCount = le::GetI16(header + 16);
+        m_description = QByteArray(header + 18, int(::strnlen(header + 18, 200)));
+        m_limitRecordCount = le::GetI16(header + 218);
+        m_channelCount = le::GetI16(header + 220);
+    } else {
+        ThrowUnknownFormat(__LINE__);
+    }
+    m_version = version;
+    // The counts decide every offset, mapping and read that follows: they must describe a
+    // file that fits into the one on disk.
+    const int maxChannels = version == 200 ? ChannelCount : MaxOldChannels;
+    if (m_channelCount < 0 || m_channelCount > maxChannels || m_sampleCount < 0 ||
+        m_commentCount < 0 || m_limitRecordCount < 0 || m_interval < 1)
+        ThrowUnknownFormat(__LINE__);
+    const off_t size = FileCalls().FileSize(m_fd);
+    if (size < 0)
+        ThrowFileError(errno);
+    if (GetSectionOffset(4) + std::int64_t(CommentRecordSize) * m_commentCount > size)
+        ThrowUnknownFormat(__LINE__);
+}
+
+std::int64_t CRecordFile::GetSectionOffset(int section) const
+{
+    const std::int64_t n = m_channelCount;
+    const bool old = m_version == 101;
+    switch (section) {
+    case 0:
+        return HeaderOffset;
+    case 1:
+        return old ? HeaderOffset + OldHeaderSize : HeaderOffset + HeaderSize;
+    default:
+        break;
+    }
+    const std::int64_t samples =
+        old ? OldSampleOffset
+            : HeaderOffset + HeaderSize + 2 * PictureFieldSize + kChannelRecordSize * n;
+    if (section == 2)
+        return samples;
+    const std::int64_t limits = samples + 4 * n * m_sampleCount;
+    if (section == 3)
+        return limits;
+    const std::int64_t limitSize = old ? OldLimitRecordSize : 4 + 8 * n;
+    return limits + limitSize * m_limitRecordCount;
+}
+
+float* CRecordFile::MapSamples(int capacity)
+{
+    return Guarded(*this, __LINE__, false, [&] {
+        const std::int64_t samples = GetSectionOffset(2);
+        if (m_view != nullptr)
+            return reinterpret_cast<float*>(m_view + samples);
+        const std::int64_t rowSize = 4 * std::int64_t(m_channelCount);
+        std::int64_t size;
+        int protection;
+        if (m_readOnly) {
+            size = FileCalls().FileSize(m_fd);
+            if (size < 0)
+                ThrowFileError(errno);
+            protection = PROT_READ;
+        } else {
+            const int rows =
+                std::max(capacity < 0 ? RecordingPointsPerFile() : capacity, m_sampleCount);
+            size = samples + rowSize * rows;
+            const off_t current = FileCalls().FileSize(m_fd);
+            if (current < 0)
+                ThrowFileError(errno);
+            // Allocating the blocks now turns a full disk into a failure here instead of a
+            // fault when a later sample is written through the mapping.
+            if (current < size) {
+                const int error = FileCalls().Allocate(m_fd, 0, off_t(size));
+                if (error != 0)
+                    ThrowFileError(error);
+            }
+            protection = PROT_READ | PROT_WRITE;
+        }
+        void* view = FileCalls().Map(std::size_t(size), protection, m_fd);
+        if (view == MAP_FAILED)
+            throw CMemoryException();
+        m_view = static_cast<char*>(view);
+        m_viewSize = std::size_t(size);
+        m_mappedRows = rowSize > 0
+                           ? int(std::min<std::int64_t>((size - samples) / rowSize, INT32_MAX))
+                           : m_sampleCount;
+        return reinterpret_cast<float*>(m_view + samples);
+    });
+}
+
+bool CRecordFile::ReadChannelTable(ChannelTable& table, QByteArray& oldBlock)
+{
+    return Guarded(*this, __LINE__, false, [&] {
+        if (m_version == 101) {
+            oldBlock.resize(OldChannelBlockSize);
+            ReadExactly(oldBlock.data(), OldChannelBlockSize, GetSectionOffset(1));
+            return false;
+        }
+        std::memset(&table, 0, sizeof table);
+        char pictures[2 * PictureFieldSize];
+        ReadExactly(pictures, sizeof pictures, GetSectionOffset(1));
+        BoundedCopy(table.smallSymbolFile, pictures, 260);
+        BoundedCopy(table.largeSymbolFile, pictures + PictureFieldSize, 260);
+        if (m_channelCount > 0)
+            ReadExactly(table.records, std::int64_t(kChannelRecordSize) * m_channelCount,
+                        GetSectionOffset(1) + sizeof pictures);
+        for (int j = 0; j < m_channelCount; ++j) {
+            std::memset(table.records[j].arguments, 0, sizeof table.records[j].arguments);
+            table.records[j].formulaRef = 0;
+        }
+        return true;
+    });
+}
+
+QByteArray CRecordFile::ReadLimitRecords()
+{
+    return Guarded(*this, __LINE__, false, [&] {
+        const int n = m_channelCount;
+        const std::int64_t recordSize = 4 + 8 * std::int64_t(n);
+        QByteArray out(qsizetype(recordSize * m_limitRecordCount), '\0');
+        if (m_version == 200) {
+            ReadExactly(out.data(), out.size(), GetSectionOffset(3));
+            return out;
+        }
+        QByteArray old(qsizetype(OldLimitRecordSize) * m_limitRecordCount, '\0');
+        ReadExactly(old.data(), old.size(), GetSectionOffset(3));
+        // Old records hold 16 columns; later columns of an old file have no limits.
+        for (int i = 0; i < m_limitRecordCount; ++i) {
+            const char* in = old.constData() + qsizetype(OldLimitRecordSize) * i;
+            char* record = out.data() + recordSize * i;
+            le::PutI32(record, le::GetI32(in));
+            for (int c = 0; c < n; ++c) {
+                le::PutF32(record + 4 + 4 * c,
+                           c < 16 ? le::GetF32(in + 4 + 4 * c) : float(NoValue));
+                le::PutF32(record + 4 + 4 * (n + c),
+                           c < 16 ? le::GetF32(in + 68 + 4 * c) : float(NoValue));
+            }
+        }
+        return out;
+    });
+}
+
+std::vector<CommentRecord> CRecordFile::ReadComments()
+{
+    return Guarded(*this, __LINE__, false, [&] {
+        QByteArray raw(qsizetype(CommentRecordSize) * m_commentCount, '\0');
+        ReadExactly(raw.data(), raw.size(), GetSectionOffset(4));
+        std::vector<CommentRecord> comments(static_cast<std::size_t>(m_commentCount));
+        for (int i = 0; i < m_commentCount; ++i) {
+            const char* in = raw.constData() + qsizetype(CommentRecordSize) * i;
+            CommentRecord& c = comments[static_cast<std::size_t>(i)];
+            std::memset(&c, 0, sizeof c);
+            BoundedCopy(c.text, in, CommentTextMax + 1);
+            const std::int32_t stored = le::GetI32(in + 82);
+            c.time = m_version == 200 ? stored : m_startTime + m_interval * stored;
+            c.icon = le::GetI16(in + 86);
+            c.position = le::GetI16(in + 88);
+        }
+        return comments;
+    });
+}
+
+void CRecordFile::WriteHead(const ChannelTable& table)
+{
+    Guarded(*this, __LINE__, false, [&] { WriteHeadBytes(table); });
+}
+
+void CRecordFile::WriteHeadBytes(const ChannelTable& table)
+{
+    if (StoredChannels(table) != m_channelCount)
+        ThrowUnknownFormat(__LINE__);
+    QByteArray head;
+    head.reserve(int(GetSectionOffset(2)));
+    le::Writer w(head);
+    w.I32(200);
+    w.I32(m_startTime);
+    w.I32(m_interval * 1000);
+    w.I32(m_channelCount);
+    w.I32(m_sampleCount);
+    w.I32(m_commentCount);
+    w.Text(m_description.constData(), 200);
+    w.I32(m_limitRecordCount);
+    w.Text(table.smallSymbolFile, PictureFieldSize - 1);
+    w.Bytes("", 1);
+    w.Text(table.largeSymbolFile, PictureFieldSize - 1);
+    w.Bytes("", 1);
+    for (const ChannelRecord& record : table.records)
+        if (record.on != 0)
+            w.Bytes(&record, kChannelRecordSize);
+    WriteExactly(head.constData(), head.size(), 0);
+}
+
+void CRecordFile::StoreCount(int headerOffset, std::int32_t value)
+{
+    if (m_view != nullptr && !m_readOnly && m_version == 200)
+        le::PutI32(m_view + HeaderOffset + headerOffset, value);
+}
+
+void CRecordFile::BeginAppending()
+{
+    Guarded(*this, __LINE__, false, [&] {
+        if (m_view == nullptr || m_readOnly || m_version != 200)
+            ThrowUnknownFormat(__LINE__);
+        m_commentCount = 0;
+        m_limitRecordCount = 0;
+        StoreCount(12, m_sampleCount);
+        StoreCount(16, 0);
+        StoreCount(220, 0);
+    });
+}
+
+void CRecordFile::Flush()
+{
+    if (m_view == nullptr || m_readOnly)
+        return;
+    Guarded(*this, __LINE__, false, [&] {
+        if (FileCalls().Sync(m_view, m_viewSize) != 0)
+            ThrowFileError(errno);
+    });
+}
+
+void CRecordFile::SaveFile(ProgramTime startTime, int interval, int sampleCount,
+                           const ChannelTable& table, const CLimitHistory& limits, int firstLimit,
+                           int limitCount, const std::vector<CommentRecord>& comments,
+                           int firstComment, int commentCount)
+{
+    Guarded(*this, __LINE__, false, [&] {
+        const QString path = m_path;
+        if (m_version != 200 && m_version != 101)
+            ThrowUnknownFormat(__LINE__);
+        const int n = StoredChannels(table);
+        // The sample rows stay where they are: a table that stores another number of channels
+        // than the file would make every row unreadable.
+        if (n != m_channelCount && sampleCount > 0)
+            ThrowUnknownFormat(__LINE__);
+        Unmap();
+        if (m_readOnly) {
+            Open(path, O_RDWR, false);
+            ReadHeader();
+        }
+        const int oldVersion = m_version;
+        const std::int64_t oldSamples = GetSectionOffset(2);
+        m_startTime = startTime;
+        m_interval = interval;
+        m_sampleCount = sampleCount;
+        m_commentCount = commentCount;
+        m_limitRecordCount = limitCount;
+        m_channelCount = n;
+        m_version = 200;
+        const std::int64_t sampleBytes = 4 * std::int64_t(n) * sampleCount;
+        if (oldVersion == 101 && sampleBytes > 0) {
+            QByteArray block(qsizetype(sampleBytes), '\0');
+            ReadExactly(block.data(), sampleBytes, oldSamples);
+            WriteExactly(block.constData(), sampleBytes, GetSectionOffset(2));
+        }
+        WriteHeadBytes(table);
+
+        QByteArray tail;
+        le::Writer w(tail);
+        for (int i = firstLimit; i < firstLimit + limitCount; ++i) {
+            w.I32((limits.Time(i) - startTime) / interval);
+            for (int ch = 0; ch < ChannelCount; ++ch)
+                if (table.records[ch].on != 0)
+                    w.F32(float(limits.Pair(ch, i).upper));
+            for (int ch = 0; ch < ChannelCount; ++ch)
+                if (table.records[ch].on != 0)
+                    w.F32(float(limits.Pair(ch, i).lower));
+        }
+        for (int i = firstComment; i < firstComment + commentCount; ++i) {
+            const CommentRecord& c = comments[static_cast<std::size_t>(i)];
+            w.Text(c.text, CommentTextMax + 1);
+            w.I32(c.time);
+            w.I16(c.icon);
+            w.I16(c.position);
+        }
+        const std::int64_t limitOffset = GetSectionOffset(3);
+        WriteExactly(tail.constData(), tail.size(), limitOffset);
+        if (FileCalls().FTruncate(m_fd, off_t(limitOffset + tail.size())) != 0)
+            ThrowFileError(errno);
+        if (FileCalls().FSync(m_fd) != 0)
+            ThrowFileError(errno);
+    });
+}
+
+std::int32_t CRecordFile::LimitRecordIndex(const QByteArray& records, int n, int i)
+{
+    return le::GetI32(records.constData() + qsizetype(4 + 8 * n) * i);
+}
+
+float CRecordFile::LimitRecordUpper(const QByteArray& records, int n, int i, int column)
+{
+    return le::GetF32(records.constData() + qsizetype(4 + 8 * n) * i + 4 + 4 * column);
+}
+
+float CRecordFile::LimitRecordLower(const QByteArray& records, int n, int i, int column)
+{
+    return le::GetF32(records.constData() + qsizetype(4 + 8 * n) * i + 4 + 4 * (n + column));
+}

@@ -1,0 +1,117 @@
+// The recording index: what makes a recording survive a restart besides its data files. The
+// list of files in the settings section "RecordFiles"; RecordData.bin with the comments, the
+// limit history and the channel maps of the files; MDIData.bin with the recording's window
+// layouts; MDIDataDoc.bin with ten layout slots for documents opened from single data files.
+// Every file here is replaced as a whole (written beside it, then renamed over it), so a
+// crash leaves either the old or the new version, never a half-written one.
+#pragma once
+
+#include "channels/ChannelRecord.h"
+#include "recording/LimitHistory.h"
+#include "recording/RecordFile.h"
+
+#include <QByteArray>
+#include <QString>
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+using ChannelMap = std::array<std::int32_t, ChannelCount>;
+
+// One data file of a recording: its entry in "RecordFiles", its channel map from
+// RecordData.bin, and the document's state of it.
+struct RecordFileEntry
+{
+    QString name;                      // full path
+    std::unique_ptr<CRecordFile> file; // open data file, or none
+    int channelCount = 0;
+    // The column of each channel in the file's sample rows, -1 when the file has no values.
+    ChannelMap channelMap{};
+    ProgramTime start = 0;
+    int interval = 600;
+    int sampleCount = 1;
+    bool modified = false; // comments or limits changed: the file must be rewritten
+    bool failed = false;   // opening failed once; not tried again
+
+    ProgramTime SpanEnd() const { return start + sampleCount * interval; }
+    ProgramTime LastSampleTime() const { return start + std::max(sampleCount - 1, 0) * interval; }
+};
+
+// The keys of section "RecordFiles".
+struct RecordFilesKeys
+{
+    ProgramTime startTime = 0;
+    int minInterval = 600;
+    int currentInterval = 600;
+};
+
+// Reads StartTime, MinInterval and CurrentInterval (StartTime defaults to the universal now).
+RecordFilesKeys ReadRecordFilesKeys();
+int ReadFileNum();
+// Writes the keys and the file list; keys of files beyond the list stay as they are. The
+// settings file is flushed, so the list on disk always names the file being recorded.
+void WriteRecordFiles(const RecordFilesKeys& keys, const std::vector<RecordFileEntry>& files);
+
+// The contents of RecordData.bin.
+struct RecordData
+{
+    std::vector<CommentRecord> comments;
+    CLimitHistory limits; // records as stored; the caller puts the initial one first
+    std::vector<std::pair<int, ChannelMap>> files; // channel count and channel map per file
+};
+
+// Writes RecordData.bin. False, and nothing written, when the file cannot be created; a failed
+// write raises a CFileException.
+bool WriteRecordData(const QString& path, const std::vector<CommentRecord>& comments,
+                     const CLimitHistory& limits, const std::vector<RecordFileEntry>& files);
+// Reads RecordData.bin into `data`: false when the file cannot be opened. A damaged file (short,
+// wrong version, negative counts, a file count other than `fileNum`) raises a CFileException
+// of the generic cause with the system error 1392 and the path.
+bool ReadRecordData(const QString& path, int fileNum, RecordData& data);
+
+// The layout block of a document: count W (0..8), a reserved word and eight 2960-byte view
+// layouts, exactly as stored.
+class CLayoutBlock
+{
+public:
+    static constexpr int LayoutSize = 2960;
+    static constexpr int MaxLayouts = 8;
+    static constexpr int BlockSize = 8 + LayoutSize * MaxLayouts; // 23688
+
+    CLayoutBlock() : m_bytes(BlockSize, '\0') {}
+    int Count() const;
+    void SetCount(int count);
+    const char* Layout(int i) const { return m_bytes.constData() + 8 + LayoutSize * i; }
+    char* Layout(int i) { return m_bytes.data() + 8 + LayoutSize * i; }
+    const QByteArray& Bytes() const { return m_bytes; }
+    void Assign(const char* block) { m_bytes = QByteArray(block, BlockSize); }
+    void Clear() { m_bytes.fill('\0'); }
+
+private:
+    QByteArray m_bytes;
+};
+
+// MDIData.bin. Reading fills the block (count 0 when the file is missing, short or of another
+// version); writing reports false when the file cannot be created.
+void ReadRecordingLayouts(const QString& path, CLayoutBlock& block);
+bool WriteRecordingLayouts(const QString& path, const CLayoutBlock& block);
+
+// MDIDataDoc.bin: `fileName` is the data file's name with extension, without directory.
+void ReadDocumentLayouts(const QString& path, const QString& fileName, CLayoutBlock& block);
+bool WriteDocumentLayouts(const QString& path, const QString& fileName, const CLayoutBlock& block,
+                          std::time_t now);
+
+// Replaces `path` by `bytes` (temporary file beside it, synced, renamed over it). False when the
+// temporary file cannot be created; a failed write or rename raises a CFileException.
+bool ReplaceFile(const QString& path, const QByteArray& bytes);
+
+// The file list of "RecordFiles" for the files of `data`: names re-rooted in `dataDirectory`
+// (a recording moved with its data directory keeps working), start, interval and sample count
+// from the keys, channel count and map from RecordData.bin. An interval below one second is a
+// damaged index (the CFileException of ReadRecordData).
+std::vector<RecordFileEntry> ReadRecordFileEntries(const RecordData& data,
+                                                   const QString& dataDirectory,
+                                                   const QString& recordDataPath);
