@@ -29,13 +29,13 @@ constexpr int kSlotTableSize = 8 + kSlotSize * kSlotCount; // 239528
     throw CFileException(CFileException::genericException, path, kCorruptFile);
 }
 
-// Reads at most `limit` bytes of the file; false when it cannot be opened.
-bool ReadWhole(const QString& path, QByteArray& out, qint64 limit)
+// Reads the file, or at most `limit` bytes of it; false when it cannot be opened.
+bool ReadWhole(const QString& path, QByteArray& out, qint64 limit = -1)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    out = file.read(limit);
+    out = limit < 0 ? file.readAll() : file.read(limit);
     return true;
 }
 
@@ -160,7 +160,7 @@ bool WriteRecordData(const QString& path, const std::vector<CommentRecord>& comm
 bool ReadRecordData(const QString& path, int fileNum, RecordData& data)
 {
     QByteArray bytes;
-    if (!ReadWhole(path, bytes, std::numeric_limits<qint64>::max()))
+    if (!ReadWhole(path, bytes))
         return false;
     le::Reader r(bytes);
     const int version = r.I32();

@@ -58,6 +58,8 @@ inline ChannelRecord MakeRecord(const std::string& name)
     r.upperLimit = 30;
     r.lowerLimit = 10;
     r.arguments[0] = 7; // cleared when read back from a data file
+    r.convKind = ConversionKind::None;
+    r.convFactor = 1;
     std::strcpy(r.unitSymbol, "\xB0"
                               "C");
     return r;

@@ -13,8 +13,8 @@ public:
     FailingCalls() { SetFileCalls(this); }
     ~FailingCalls() override { SetFileCalls(nullptr); }
 
-    int failOpen = 0, failRead = 0, failWrite = 0, failAllocate = 0, failTruncate = 0,
-        failMap = 0, failRename = 0;
+    int failOpen = 0, failRead = 0, failWrite = 0, failAllocate = 0, failTruncate = 0, failMap = 0,
+        failRename = 0;
     int syncs = 0;
 
     int Open(const char* path, int flags, mode_t mode) override

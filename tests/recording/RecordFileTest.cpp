@@ -301,9 +301,10 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"HalfHeader", -1, 100}, DamageCase{"NoChannels", -1, 800},
                       DamageCase{"LastCommentCut", -1, 750 + 1056 + 24 + 40 + 179},
                       DamageCase{"HugeSampleCount", 16, 0x7fffffff},
-                      DamageCase{"NegativeSamples", 16, -1}, DamageCase{"HugeComments", 20, 1 << 30},
-                      DamageCase{"HugeChannels", 12, 101}, DamageCase{"NegativeLimits", 224, -5},
-                      DamageCase{"ZeroInterval", 8, 999}, DamageCase{"Version300", 0, 300}),
+                      DamageCase{"NegativeSamples", 16, -1},
+                      DamageCase{"HugeComments", 20, 1 << 30}, DamageCase{"HugeChannels", 12, 101},
+                      DamageCase{"NegativeLimits", 224, -5}, DamageCase{"ZeroInterval", 8, 999},
+                      DamageCase{"Version300", 0, 300}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RecordFileTest, RandomBytesNeverCrash)
@@ -324,7 +325,8 @@ TEST_F(RecordFileTest, RandomBytesNeverCrash)
             file.ReadChannelTable(table, old);
             const float* rows = file.MapSamples(-1);
             volatile float sum = 0;
-            for (std::int64_t i = 0; i < std::int64_t(file.GetSampleCount()) * file.GetChannelCount(); ++i)
+            for (std::int64_t i = 0;
+                 i < std::int64_t(file.GetSampleCount()) * file.GetChannelCount(); ++i)
                 sum = sum + rows[i];
             file.ReadLimitRecords();
             file.ReadComments();
@@ -372,7 +374,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SystemFailure{"OpenRefused", &FailingCalls::failOpen, EACCES, CFileException::accessDenied},
         SystemFailure{"HeadDiskFull", &FailingCalls::failWrite, ENOSPC, CFileException::diskFull},
-        SystemFailure{"GrowDiskFull", &FailingCalls::failAllocate, ENOSPC, CFileException::diskFull},
+        SystemFailure{"GrowDiskFull", &FailingCalls::failAllocate, ENOSPC,
+                      CFileException::diskFull},
         SystemFailure{"TruncateIo", &FailingCalls::failTruncate, EIO, CFileException::hardIO}),
     [](const auto& info) { return std::string(info.param.name); });
 
