@@ -1,0 +1,112 @@
+// The user-interface side of start-up; see LoggerUi.h.
+#include "shell/ui/LoggerUi.h"
+
+#include "mainwnd/ui/MainFrm.h"
+#include "shell/ui/TerminationSignals.h"
+
+#include <QMessageBox>
+#include <climits>
+#include <cstdio>
+
+namespace {
+// The application title is held by the program itself: it is needed before the resource
+// library is loaded.
+const char* const kApplicationTitle = "Ostervan Datalogger";
+} // namespace
+
+CLoggerUi::CLoggerUi()
+{
+    SetProblemDisplay(&m_problemDisplay);
+    QObject::connect(&m_guard, &CInstanceGuard::RaiseRequested, [this] {
+        if (m_mainFrame)
+            m_mainFrame->BringToFront();
+    });
+    m_guard.SetWindowTitleSource([this] {
+        return m_mainFrame && m_mainFrame->isVisible() ? m_mainFrame->windowTitle() : QString();
+    });
+}
+
+CLoggerUi::~CLoggerUi()
+{
+    SetProblemDisplay(nullptr);
+}
+
+bool CLoggerUi::AcquireInstance(const QString& name)
+{
+    if (m_guard.Acquire(name))
+        return true;
+    m_handedOver = true;
+    // Started from a terminal, say where the program went.
+    std::fprintf(stderr, "%s is already running; its window \"%s\" was brought to the front.\n",
+                 qPrintable(name), qPrintable(m_guard.RaisedWindowTitle()));
+    return false;
+}
+
+void CLoggerUi::ShowStartupMessage(const QString& text)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(text));
+    QMessageBox::critical(nullptr, QString::fromLatin1(kApplicationTitle), text);
+}
+
+bool CLoggerUi::CreateMainWindow()
+{
+    m_mainFrame = std::make_unique<CMainFrame>();
+    const WindowPlacement& placement = CLoggerApp::Instance()->Placement();
+    if (placement.flags != -1 && placement.normalLeft != INT_MIN &&
+        placement.normalRight > placement.normalLeft &&
+        placement.normalBottom > placement.normalTop)
+        m_mainFrame->setGeometry(placement.normalLeft, placement.normalTop,
+                                 placement.normalRight - placement.normalLeft,
+                                 placement.normalBottom - placement.normalTop);
+    switch (placement.flags == -1 ? 1 : placement.showCommand) {
+    case 3: // maximised
+        m_mainFrame->showMaximized();
+        break;
+    case 2: // minimised
+    case 6:
+    case 7:
+        m_mainFrame->showMinimized();
+        break;
+    default:
+        m_mainFrame->show();
+    }
+    return true;
+}
+
+void CLoggerUi::TakePlacement(WindowPlacement& placement) const
+{
+    if (!m_mainFrame)
+        return;
+    const QRect normal = m_mainFrame->normalGeometry();
+    placement.flags = 0;
+    placement.showCommand = m_mainFrame->isMaximized() ? 3 : m_mainFrame->isMinimized() ? 2 : 1;
+    placement.normalLeft = normal.left();
+    placement.normalTop = normal.top();
+    placement.normalRight = normal.left() + normal.width();
+    placement.normalBottom = normal.top() + normal.height();
+}
+
+bool CLoggerUi::OpenDocumentFile(const QString& path)
+{
+    // Data files open as documents once the recording document exists; until then a file on
+    // the command line cannot be shown, and start-up ends as it does for any file that
+    // cannot be opened.
+    std::fprintf(stderr, "%s: this file cannot be opened.\n", qPrintable(path));
+    return false;
+}
+
+int RunLoggerApplication(QApplication& application)
+{
+    QApplication::setApplicationDisplayName(QString::fromLatin1(kApplicationTitle));
+    CLoggerUi ui;
+    CLoggerApp app(QCoreApplication::applicationFilePath());
+    if (!app.InitInstance(QCoreApplication::arguments().mid(1), ui))
+        return ui.HandedOver() ? 0 : 1;
+    CTerminationSignals signals;
+    QObject::connect(&signals, &CTerminationSignals::TerminationRequested, &application,
+                     &QCoreApplication::quit);
+    const int result = application.exec();
+    ui.TakePlacement(app.Placement());
+    app.ExitInstance();
+    return result;
+}

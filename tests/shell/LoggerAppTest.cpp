@@ -1,0 +1,297 @@
+// The application object: command line, settings file and data directory, vendor files,
+// and the start-up sequence with its failures.
+#include "shell/Logger.h"
+
+#include "shell/ExceptionTools.h"
+#include "shell/Messages.h"
+#include "shell/Profile.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::BinDir;
+using testing_support::ScopedEnv;
+
+void WriteFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+// A program directory of its own, with or without the resource library, and a settings
+// folder and working directory that belong to the test.
+class Installation
+{
+public:
+    explicit Installation(bool withLibrary = true)
+        : config("XDG_CONFIG_HOME", root.filePath("config")),
+          runtime("XDG_RUNTIME_DIR", root.filePath("run"))
+    {
+        QDir().mkpath(ProgramDir());
+        QDir().mkpath(WorkDir());
+        if (withLibrary)
+            QFile::copy(BinDir() + "/SylmoRes_0409.so", ProgramDir() + "/SylmoRes_0409.so");
+        m_oldCurrent = QDir::currentPath();
+        QDir::setCurrent(WorkDir());
+    }
+    ~Installation() { QDir::setCurrent(m_oldCurrent); }
+    QString ProgramDir() const { return root.filePath("program"); }
+    QString ProgramFile() const { return ProgramDir() + "/Sylmo"; }
+    QString WorkDir() const { return root.filePath("work"); }
+
+    QTemporaryDir root;
+    ScopedEnv config;
+    ScopedEnv runtime;
+
+private:
+    QString m_oldCurrent;
+};
+
+// Stands in for the windows: records what start-up asked of the user interface.
+class RecordingHost : public IStartupHost
+{
+public:
+    bool AcquireInstance(const QString& name) override
+    {
+        guardName = name;
+        return instanceFree;
+    }
+    void ShowStartupMessage(const QString& text) override { messages.append(text); }
+    bool CreateMainWindow() override
+    {
+        ++windows;
+        return true;
+    }
+    bool OpenDocumentFile(const QString& path) override
+    {
+        opened.append(path);
+        return true;
+    }
+    bool instanceFree = true;
+    QString guardName;
+    QStringList messages;
+    QStringList opened;
+    int windows = 0;
+};
+
+class RecordingDisplay : public IProblemDisplay
+{
+public:
+    RecordingDisplay() { SetProblemDisplay(this); }
+    ~RecordingDisplay() override { SetProblemDisplay(nullptr); }
+    void ShowProblem(const QString& message, const QString& log) override
+    {
+        messages.append(message);
+        logs.append(log);
+    }
+    QStringList messages;
+    QStringList logs;
+};
+
+struct CommandLineCase
+{
+    const char* name;
+    QStringList arguments;
+    const char* deviceIni; // nullptr: no Device.ini
+    int device;
+    int station;
+    QStringList files;
+};
+
+class CommandLine : public ::testing::TestWithParam<CommandLineCase>
+{
+};
+
+TEST_P(CommandLine, ChoosesDeviceStationAndFiles)
+{
+    const CommandLineCase& c = GetParam();
+    Installation installation;
+    if (c.deviceIni)
+        WriteFile(installation.ProgramDir() + "/Device.ini", c.deviceIni);
+    CLoggerApp app(installation.ProgramFile());
+    app.ParseCommandLine(c.arguments);
+    EXPECT_EQ(app.DeviceType(), c.device);
+    EXPECT_EQ(app.Station(), c.station);
+    EXPECT_EQ(app.FilesToOpen(), c.files);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLine,
+    ::testing::Values(
+        CommandLineCase{"defaults", {}, nullptr, 0, 0, {}},
+        CommandLineCase{"device_and_station", {"-device", "2", "-station", "3"}, nullptr, 2, 3, {}},
+        CommandLineCase{
+            "station_first_any_case", {"-STATION", "3", "-Device", "2"}, nullptr, 2, 3, {}},
+        CommandLineCase{"device_15_gives_0", {"-device", "15"}, nullptr, 0, 0, {}},
+        CommandLineCase{"device_minus_1_gives_0", {"-device", "-1"}, nullptr, 0, 0, {}},
+        CommandLineCase{"device_from_ini", {}, "[Device]\nDevice=7\n", 7, 0, {}},
+        CommandLineCase{"device_last_is_ignored", {"-device"}, "[Device]\nDevice=5\n", 5, 0, {}},
+        CommandLineCase{"option_wins_over_ini", {"-device", "4"}, "[Device]\nDevice=5\n", 4, 0, {}},
+        CommandLineCase{"negative_station", {"-station", "-4"}, nullptr, 0, 0, {}},
+        CommandLineCase{"files_are_left",
+                        {"a.fwa", "-station", "1", "b.fwa"},
+                        nullptr,
+                        0,
+                        1,
+                        {"a.fwa", "b.fwa"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LoggerApp, StartUpSelectsSettingsFileAndCreatesTheDataDirectory)
+{
+    Installation installation;
+    RecordingHost host;
+    CLoggerApp app(installation.ProgramFile());
+    ASSERT_TRUE(app.InitInstance({"-device", "2", "-station", "3"}, host));
+    EXPECT_EQ(host.guardName, "Sylmo_2_3_Class");
+    EXPECT_EQ(host.windows, 1);
+    EXPECT_EQ(Settings().Path(), installation.root.filePath("config/Sylmo/Sylmo_2_3.INI"));
+    EXPECT_EQ(app.DataPath(), installation.WorkDir() + "/Data_2_3");
+    EXPECT_TRUE(app.DataPathNew());
+    EXPECT_TRUE(QDir(app.DataPath()).exists());
+    EXPECT_EQ(app.Resources().FileName(), "SylmoRes_0409.so");
+
+    app.ExitInstance();
+    const CProfile saved(Settings().Path());
+    EXPECT_EQ(saved.GetString("Desktop", "DataPath"), app.DataPath());
+    // Stored placement flags -1 means "nothing stored" and survives as such.
+    EXPECT_EQ(saved.GetInt("Desktop", "PlcmntFlags", 0), -1);
+}
+
+TEST(LoggerApp, AStoredDataPathIsUsedAndTheVendorConfigurationIsNotCopied)
+{
+    Installation installation;
+    const QString stored = installation.root.filePath("elsewhere/data");
+    WriteFile(installation.root.filePath("config/Sylmo/Sylmo_0_0.INI"),
+              ("[Desktop]\nDataPath=" + stored + "\n").toUtf8());
+    WriteFile(installation.ProgramDir() + "/Oem.fwc", QByteArray(200, 'x'));
+    RecordingHost host;
+    CLoggerApp app(installation.ProgramFile());
+    ASSERT_TRUE(app.InitInstance({}, host));
+    EXPECT_EQ(app.DataPath(), stored);
+    EXPECT_FALSE(app.DataPathNew());
+    EXPECT_TRUE(QDir(stored).exists());
+    EXPECT_FALSE(QFile::exists(stored + "/Config.fwc"));
+}
+
+struct VendorConfigCase
+{
+    const char* name;
+    int oemSize; // 0: no Oem.fwc
+    bool configExists;
+    bool expectCopied;
+};
+
+class VendorConfiguration : public ::testing::TestWithParam<VendorConfigCase>
+{
+};
+
+TEST_P(VendorConfiguration, IsCopiedIntoANewDataDirectoryOnlyWhenLargeEnough)
+{
+    const VendorConfigCase& c = GetParam();
+    Installation installation;
+    if (c.oemSize > 0)
+        WriteFile(installation.ProgramDir() + "/Oem.fwc", QByteArray(c.oemSize, 'v'));
+    const QString target = installation.WorkDir() + "/Data_0_0/Config.fwc";
+    if (c.configExists)
+        WriteFile(target, "mine");
+    RecordingHost host;
+    CLoggerApp app(installation.ProgramFile());
+    ASSERT_TRUE(app.InitInstance({}, host));
+    QFile copied(target);
+    if (c.expectCopied) {
+        ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copied.readAll(), QByteArray(c.oemSize, 'v'));
+    } else if (c.configExists) {
+        ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copied.readAll(), "mine");
+    } else {
+        EXPECT_FALSE(copied.exists());
+    }
+    EXPECT_EQ(Settings().GetString("CurConfig", "Name").isEmpty(), !(c.oemSize > 100));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, VendorConfiguration,
+                         ::testing::Values(VendorConfigCase{"none", 0, false, false},
+                                           VendorConfigCase{"exactly_100", 100, false, false},
+                                           VendorConfigCase{"larger", 101, false, true},
+                                           VendorConfigCase{"existing_kept", 500, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LoggerApp, VendorTextsAreReadWithEscapes)
+{
+    Installation installation;
+    WriteFile(installation.ProgramDir() + "/Oem.ini",
+              "[AboutDialog]\nCompanyText=Firm\\cLtd\\nLine two\\bend\nFile=about.bmp\n"
+              "[SplashDialog]\nSuppress=1\n[StatusbarIdleMessage]\nMessageText=" +
+                  QByteArray(250, 'i') + "\n");
+    CLoggerApp app(installation.ProgramFile());
+    app.ReadVendorCustomisation();
+    EXPECT_EQ(app.Vendor().companyText, "Firm,Ltd\nLine two end");
+    EXPECT_EQ(app.Vendor().aboutPicture, installation.ProgramDir() + "/about.bmp");
+    EXPECT_TRUE(app.Vendor().suppressSplash);
+    EXPECT_EQ(app.Vendor().idleMessage.size(), 199);
+    EXPECT_TRUE(app.Vendor().hasIdleMessage);
+}
+
+TEST(LoggerApp, AnotherInstanceForTheSamePairEndsStartUpQuietly)
+{
+    Installation installation;
+    RecordingHost host;
+    host.instanceFree = false;
+    CLoggerApp app(installation.ProgramFile());
+    EXPECT_FALSE(app.InitInstance({"-station", "1"}, host));
+    EXPECT_EQ(host.guardName, "Sylmo_0_1_Class");
+    EXPECT_TRUE(host.messages.isEmpty());
+    EXPECT_EQ(host.windows, 0);
+}
+
+TEST(LoggerApp, NoResourceLibraryGivesTheBuiltInMessageAndNoWindow)
+{
+    Installation installation(false);
+    RecordingHost host;
+    CLoggerApp app(installation.ProgramFile());
+    EXPECT_FALSE(app.InitInstance({}, host));
+    ASSERT_EQ(host.messages.size(), 1);
+    EXPECT_TRUE(host.messages[0].startsWith("Could not load resource DLL. This DLL has the name "
+                                            "SylmoRes_XXXX.DLL"));
+    EXPECT_EQ(host.windows, 0);
+}
+
+TEST(LoggerApp, WrongLibraryVersionGivesTheBuiltInMessageAndNoWindow)
+{
+    Installation installation(false);
+    QFile::copy(BinDir() + "/fixtures/ResourceVersion12.so",
+                installation.ProgramDir() + "/SylmoRes_0409.so");
+    RecordingHost host;
+    CLoggerApp app(installation.ProgramFile());
+    EXPECT_FALSE(app.InitInstance({}, host));
+    ASSERT_EQ(host.messages.size(), 1);
+    EXPECT_EQ(host.messages[0].toStdString(), CResourceLibrary::kWrongVersionMessage);
+    EXPECT_EQ(host.windows, 0);
+}
+
+TEST(LoggerApp, AStartUpFailureIsLoggedAndShownAsProgramCannotBeStarted)
+{
+    Installation installation;
+    // The settings folder's place is taken by a file, so no settings can be kept.
+    WriteFile(installation.root.filePath("config"), "not a folder");
+    RecordingDisplay display;
+    RecordingHost host;
+    CLoggerApp app(installation.ProgramFile());
+    EXPECT_FALSE(app.InitInstance({}, host));
+    EXPECT_EQ(host.windows, 0);
+    ASSERT_EQ(display.messages.size(), 1);
+    EXPECT_EQ(display.messages[0].toStdString(), "Program cannot be started.");
+    EXPECT_TRUE(
+        display.logs[0].contains("MFC Exception(CFlowException) caught: \r\n FILE: Logger\r\n"));
+    EXPECT_TRUE(display.logs[0].contains("cannot be created or written"));
+}
+
+} // namespace
