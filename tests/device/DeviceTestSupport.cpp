@@ -1,0 +1,101 @@
+// Fixtures of the device link tests; see DeviceTestSupport.h.
+#include "DeviceTestSupport.h"
+
+#include "support/TestSupport.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace device_testing {
+
+CEmulatorProcess::CEmulatorProcess(const QStringList& arguments)
+{
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start(testing_support::BinDir() + QStringLiteral("/sylmo-emulator"), arguments);
+    if (!m_process.waitForStarted(5000))
+        return;
+    while (!m_process.canReadLine() && m_process.waitForReadyRead(5000)) {
+    }
+    m_path = QString::fromLocal8Bit(m_process.readLine()).trimmed();
+}
+
+CEmulatorProcess::~CEmulatorProcess()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.terminate();
+        if (!m_process.waitForFinished(3000))
+            m_process.kill();
+        m_process.waitForFinished(3000);
+    }
+}
+
+bool CEmulatorProcess::WaitForExit(int ms)
+{
+    return m_process.waitForFinished(ms);
+}
+
+CPseudoTerminal::CPseudoTerminal()
+{
+    m_master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    grantpt(m_master);
+    unlockpt(m_master);
+    m_path = QString::fromLocal8Bit(ptsname(m_master));
+    // Held open so that the master side never sees a hang-up between the link's opens.
+    m_slave = open(ptsname(m_master), O_RDWR | O_NOCTTY);
+    termios settings{};
+    tcgetattr(m_slave, &settings);
+    cfmakeraw(&settings);
+    tcsetattr(m_slave, TCSANOW, &settings);
+}
+
+CPseudoTerminal::~CPseudoTerminal()
+{
+    if (m_slave >= 0)
+        close(m_slave);
+    CloseMaster();
+}
+
+void CPseudoTerminal::Write(const std::string& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(m_master, bytes.data() + done, bytes.size() - done);
+        if (n > 0)
+            done += static_cast<std::size_t>(n);
+        else if (n < 0 && errno != EAGAIN)
+            return;
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+std::string CPseudoTerminal::ReadAvailable()
+{
+    std::string received;
+    char buffer[256];
+    ssize_t n;
+    while ((n = read(m_master, buffer, sizeof buffer)) > 0)
+        received.append(buffer, static_cast<std::size_t>(n));
+    return received;
+}
+
+void CPseudoTerminal::CloseMaster()
+{
+    if (m_master >= 0)
+        close(m_master);
+    m_master = -1;
+}
+
+double ProcessCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+} // namespace device_testing

@@ -1,0 +1,62 @@
+// Fixtures of the device link tests: the emulator as a subprocess, a pseudo-terminal the test
+// drives itself, and waiting for a condition without timed assertions.
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace device_testing {
+
+// sylmo-emulator playing one instrument; stopped when the object goes.
+class CEmulatorProcess
+{
+public:
+    explicit CEmulatorProcess(const QStringList& arguments);
+    ~CEmulatorProcess();
+    // The device path the emulator printed (empty when it did not start).
+    const QString& Path() const { return m_path; }
+    bool WaitForExit(int ms);
+
+private:
+    QProcess m_process;
+    QString m_path;
+};
+
+// A pseudo-terminal whose master side the test writes and reads itself.
+class CPseudoTerminal
+{
+public:
+    CPseudoTerminal();
+    ~CPseudoTerminal();
+    const QString& Path() const { return m_path; }
+    void Write(const std::string& bytes);
+    // What the device side sent so far.
+    std::string ReadAvailable();
+    void CloseMaster();
+
+private:
+    int m_master = -1;
+    int m_slave = -1;
+    QString m_path;
+};
+
+// Polls `condition` every 20 ms until it holds or `ms` have passed.
+template <typename Condition> bool WaitUntil(Condition condition, int ms)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// CPU seconds this process has used (all threads).
+double ProcessCpuSeconds();
+
+} // namespace device_testing

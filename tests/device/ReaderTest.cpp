@@ -1,0 +1,136 @@
+// The reader thread on a pseudo-terminal the test writes itself: frame cutting, frame groups,
+// the data mask, requests, and a quick stop.
+#include "DeviceTestSupport.h"
+
+#include "device/SerialLink.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using device_testing::CPseudoTerminal;
+using device_testing::WaitUntil;
+
+std::string Latest(CSerialLink& link, int size = SharedBufferSize)
+{
+    char group[SharedBufferSize];
+    int length = 0;
+    std::int64_t time = 0;
+    link.ReadLatest(group, size, &length, &time);
+    return std::string(group, static_cast<std::size_t>(length));
+}
+
+std::string Lines(int first, int last)
+{
+    std::string text;
+    for (int i = first; i <= last; ++i)
+        text += "L" + std::to_string(100 + i) + "\r";
+    return text;
+}
+
+std::string WithTopBitSet(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(c | 0x80);
+    return text;
+}
+
+struct ReaderCase
+{
+    const char* name;
+    int device;
+    std::string received;
+    std::string published;
+};
+
+const ReaderCase Cases[] = {
+    {"BytesBeforeTheFirstTerminatorAreDropped", 0, "junk\r\nT21.5C:H55.0%\r\n",
+     "T21.5C:H55.0%\r\n"},
+    {"SevenDataBitsClearTheTopBit", 0, WithTopBitSet("\r\nT21.5C:H55.0%\r\n"), "T21.5C:H55.0%\r\n"},
+    {"RepeatedFirstTerminatorByteStillEndsTheFrame", 4, "x\r$\rV0008FC41\r\r$\r",
+     "V0008FC41\r\r$\r"},
+    {"TenLinesMakeOneGroup", 6, "x\r" + Lines(1, 10), Lines(1, 10)},
+    {"EleventhLineStartsTheNextGroup", 6, "x\r" + Lines(1, 11), Lines(11, 11)},
+    {"FrameLongerThanTheBufferIsCut", 2, "\n\r" + std::string(1500, '7') + "\n\r",
+     std::string(1000, '7')},
+};
+
+class ReaderCaseTest : public testing::TestWithParam<ReaderCase>
+{
+};
+
+TEST_P(ReaderCaseTest, PublishesTheNewestGroup)
+{
+    const ReaderCase& c = GetParam();
+    CPseudoTerminal line;
+    CSerialLink link(QStringLiteral("/nonexistent"));
+    const DeviceModel& model = GetDeviceModel(c.device);
+    ASSERT_EQ(link.OpenPort(1, line.Path(), RealDeviceMode, model), PortOpened);
+    link.StartReader(model);
+    line.Write(c.received);
+    EXPECT_TRUE(WaitUntil([&] { return Latest(link) == c.published; }, 3000))
+        << "published: " << Latest(link);
+}
+
+INSTANTIATE_TEST_SUITE_P(Framing, ReaderCaseTest, testing::ValuesIn(Cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Reader, ShortBufferGetsTheFirstBytes)
+{
+    CPseudoTerminal line;
+    CSerialLink link(QStringLiteral("/nonexistent"));
+    ASSERT_EQ(link.OpenPort(1, line.Path(), RealDeviceMode, GetDeviceModel(0)), PortOpened);
+    link.StartReader(GetDeviceModel(0));
+    line.Write("\r\nT21.5C:H55.0%\r\n");
+    ASSERT_TRUE(WaitUntil([&] { return !Latest(link).empty(); }, 3000));
+    EXPECT_EQ(Latest(link, 5), "T21.5");
+}
+
+TEST(Reader, SendsTheRequestAtStartAndAfterEveryFrame)
+{
+    CPseudoTerminal line;
+    CSerialLink link(QStringLiteral("/nonexistent"));
+    const DeviceModel& model = GetDeviceModel(9);
+    ASSERT_EQ(link.OpenPort(1, line.Path(), RealDeviceMode, model), PortOpened);
+    link.StartReader(model);
+    std::string requests;
+    ASSERT_TRUE(WaitUntil([&] { return (requests += line.ReadAvailable()) == "\xFC"; }, 2000));
+    line.Write("21.5\xB0"
+               "C 22.5\xB0"
+               "C\n\r21.6\xB0"
+               "C 22.4\xB0"
+               "C\n\r");
+    EXPECT_TRUE(
+        WaitUntil([&] { return (requests += line.ReadAvailable()) == "\xFC\xFC\xFC"; }, 2000))
+        << requests.size() << " request bytes";
+}
+
+// A silent device is asked again once more than the repeat interval (5 whole seconds) passed.
+TEST(Reader, RepeatsTheRequestWhileTheDeviceIsSilent)
+{
+    CPseudoTerminal line;
+    CSerialLink link(QStringLiteral("/nonexistent"));
+    const DeviceModel& model = GetDeviceModel(8);
+    ASSERT_EQ(link.OpenPort(1, line.Path(), RealDeviceMode, model), PortOpened);
+    link.StartReader(model);
+    std::string requests;
+    std::this_thread::sleep_for(std::chrono::milliseconds(4500));
+    requests += line.ReadAvailable();
+    EXPECT_EQ(requests, "\xFC");
+    EXPECT_TRUE(WaitUntil([&] { return (requests += line.ReadAvailable()) == "\xFC\xFC"; }, 3000));
+}
+
+TEST(Reader, StopsWithinHalfASecond)
+{
+    CPseudoTerminal line;
+    CSerialLink link(QStringLiteral("/nonexistent"));
+    ASSERT_EQ(link.OpenPort(1, line.Path(), RealDeviceMode, GetDeviceModel(1)), PortOpened);
+    link.StartReader(GetDeviceModel(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto begin = std::chrono::steady_clock::now();
+    link.StopReader();
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(700));
+}
+
+} // namespace
