@@ -3,6 +3,7 @@
 // LoggerDocData.cpp.
 #include "recording/LoggerDoc.h"
 
+#include "recording/Import.h"
 #include "shell/ExceptionTools.h"
 #include "shell/Messages.h"
 
@@ -483,33 +484,11 @@ bool CLoggerDoc::OpenFile(const QString& path, const QString& dataDirectory)
         m_startTime = entry.start;
         m_minInterval = m_currentInterval = entry.interval;
         auto table = std::make_unique<ChannelTable>();
-        QByteArray oldBlock;
-        if (!file->ReadChannelTable(*table, oldBlock))
-            ThrowFlow(kSource, __LINE__, LoadString(5912)); // old channel block: not yet read
-        // Channel j of the file's configuration is the file's column j.
-        entry.channelMap.fill(-1);
-        for (int j = 0; j < entry.channelCount; ++j) {
-            table->records[j].on = 1;
-            entry.channelMap[std::size_t(j)] = j;
-        }
+        ChannelTableOfFile(*file, *table, entry.channelMap);
+        m_limits = LimitHistoryOfFile(*file, *table, entry.channelMap);
         m_fileTable = std::move(table);
-        m_limits.Clear();
-        m_limits.Append(m_startTime, RangeRow());
-        const QByteArray limits = file->ReadLimitRecords();
-        const int n = entry.channelCount;
-        for (int i = 0; i < file->GetLimitRecordCount(); ++i) {
-            LimitRow row = RangeRow();
-            for (int ch = 0; ch < n; ++ch)
-                row[std::size_t(ch)] = {CRecordFile::LimitRecordLower(limits, n, i, ch),
-                                        CRecordFile::LimitRecordUpper(limits, n, i, ch)};
-            const ProgramTime t =
-                m_startTime + CRecordFile::LimitRecordIndex(limits, n, i) * entry.interval;
-            m_limits.Set(i, t, row); // the first record replaces the initial one
-        }
         m_comments = file->ReadComments();
-        std::stable_sort(
-            m_comments.begin(), m_comments.end(),
-            [](const CommentRecord& a, const CommentRecord& b) { return a.time < b.time; });
+        SortByTime(m_comments);
         entry.file = std::move(file);
         m_files.clear();
         m_files.push_back(std::move(entry));

@@ -95,6 +95,8 @@ public:
     bool IsModified() const { return m_modified; }
 
     // Queries.
+    IDocumentHost* Host() const { return m_host; }
+    const QString& GetDataDirectory() const { return m_dataDirectory; }
     bool IsRecordingDoc() const { return m_recording; }
     ProgramTime GetStartTime() const { return m_startTime; }
     int GetMinInterval() const { return m_minInterval; }

@@ -347,7 +347,7 @@ bool CLoggerDoc::ImportFile(const QString& path, const std::int32_t* assignment,
         }
         const QByteArray limits = file->ReadLimitRecords();
         std::vector<CommentRecord> comments = file->ReadComments();
-        std::stable_sort(comments.begin(), comments.end(), EarlierComment);
+        SortByTime(comments);
         const int n = entry.channelCount;
         const int limitCount = file->GetLimitRecordCount();
         entry.file = std::move(file);
@@ -381,7 +381,7 @@ bool CLoggerDoc::ImportFile(const QString& path, const std::int32_t* assignment,
                 std::upper_bound(m_comments.begin(), m_comments.end(), key, EarlierComment);
             m_comments.insert(before, comments.begin(), comments.end());
             // Imported comments may interleave with existing ones; lookups need the order.
-            std::stable_sort(m_comments.begin(), m_comments.end(), EarlierComment);
+            SortByTime(m_comments);
         }
         const bool only = m_files.size() == 1;
         if (only || interval < m_minInterval) {

@@ -7,6 +7,7 @@
 #include "shell/Messages.h"
 #include "shell/Profile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -60,6 +61,13 @@ int RecordingPointsPerFile()
 void SetRecordingPointsPerFile(int points)
 {
     g_recordingPointsPerFile = points;
+}
+
+void SortByTime(std::vector<CommentRecord>& comments)
+{
+    std::stable_sort(
+        comments.begin(), comments.end(),
+        [](const CommentRecord& a, const CommentRecord& b) { return a.time < b.time; });
 }
 
 CRecordFile::~CRecordFile()

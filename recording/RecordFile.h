@@ -27,6 +27,8 @@ struct CommentRecord
     std::int16_t position;
 };
 inline constexpr int CommentTextMax = 81;
+// Sorts comments by time; comments of the same time keep their order.
+void SortByTime(std::vector<CommentRecord>& comments);
 
 // The channel table of a configuration: 100 channel records and the two symbol bitmap paths
 // (small first), as the channel configuration stores them.

@@ -1,0 +1,163 @@
+// Taking data files into the recording; see Import.h.
+#include "recording/Import.h"
+
+#include "channels/Windows1252.h"
+#include "recording/LittleEndian.h"
+#include "shell/ExceptionTools.h"
+#include "shell/Messages.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr const char* kSource = "LoggerDoc";
+constexpr int kOldRecordSize = 76;
+
+} // namespace
+
+std::vector<StoredChannel> ReadStoredChannels(CRecordFile& file)
+{
+    auto table = std::make_unique<ChannelTable>();
+    QByteArray oldBlock;
+    std::vector<StoredChannel> channels;
+    if (file.ReadChannelTable(*table, oldBlock)) {
+        for (int j = 0; j < file.GetChannelCount(); ++j)
+            channels.push_back({j, FromWindows1252(table->records[j].name),
+                                FromWindows1252(table->records[j].unitSymbol)});
+        return channels;
+    }
+    for (int i = 0; i < CRecordFile::MaxOldChannels; ++i) {
+        const char* record = oldBlock.constData() + 4 + kOldRecordSize * i;
+        if (le::GetI16(record) == 1)
+            channels.push_back(
+                {i, FromWindows1252(record + 2, 46), FromWindows1252(record + 48, 12)});
+    }
+    return channels;
+}
+
+void ChannelTableOfFile(CRecordFile& file, ChannelTable& table, ChannelMap& map)
+{
+    QByteArray oldBlock;
+    if (!file.ReadChannelTable(table, oldBlock)) {
+        // Turning an old channel block into channel records is the channel configuration's
+        // conversion, which this build does not have yet.
+        const CFlowException e(QString::fromLatin1(kSource), __LINE__, LoadString(5912));
+        LogException(e, BuildTimeStamp(), kSource, __LINE__);
+        throw e;
+    }
+    map.fill(-1);
+    for (int j = 0; j < file.GetChannelCount(); ++j) {
+        table.records[j].on = 1;
+        map[std::size_t(j)] = j;
+    }
+}
+
+CLimitHistory LimitHistoryOfFile(CRecordFile& file, const ChannelTable& table,
+                                 const ChannelMap& map)
+{
+    LimitRow ranges;
+    for (int ch = 0; ch < ChannelCount; ++ch)
+        ranges[std::size_t(ch)] = {table.records[ch].rangeMin, table.records[ch].rangeMax};
+    CLimitHistory history;
+    history.Append(file.GetStartTime(), ranges);
+    const QByteArray limits = file.ReadLimitRecords();
+    const int n = file.GetChannelCount();
+    for (int i = 0; i < file.GetLimitRecordCount(); ++i) {
+        LimitRow row = ranges;
+        for (int ch = 0; ch < ChannelCount; ++ch) {
+            const int c = map[std::size_t(ch)];
+            if (table.records[ch].on != 0 && c >= 0 && c < n)
+                row[std::size_t(ch)] = {CRecordFile::LimitRecordLower(limits, n, i, c),
+                                        CRecordFile::LimitRecordUpper(limits, n, i, c)};
+        }
+        // The first record replaces the initial one.
+        history.Set(i,
+                    file.GetStartTime() +
+                        CRecordFile::LimitRecordIndex(limits, n, i) * file.GetInterval(),
+                    row);
+    }
+    return history;
+}
+
+void ConvertInterval(CRecordFile& source, const QString& destination, int interval)
+{
+    auto table = std::make_unique<ChannelTable>();
+    ChannelMap map;
+    ChannelTableOfFile(source, *table, map);
+    const CLimitHistory limits = LimitHistoryOfFile(source, *table, map);
+    std::vector<CommentRecord> comments = source.ReadComments();
+    SortByTime(comments);
+    const ProgramTime start = source.GetStartTime();
+    const int n = source.GetChannelCount();
+    const int k = std::max(interval / source.GetInterval(), 1);
+    const int sourceCount = source.GetSampleCount();
+    const int count = sourceCount > 0 ? std::max(sourceCount / k, 1) : 0;
+
+    CRecordFile copy;
+    copy.OpenForWriting(destination, true, start, interval, n);
+    float* rows = copy.MapSamples(count);
+    const float* from = source.MapSamples(-1);
+    for (int r = 0; r < count; ++r)
+        std::memcpy(rows + std::size_t(r) * n, from + std::size_t(r) * k * n, sizeof(float) * n);
+    copy.SaveFile(start, interval, count, *table, limits, 0, limits.Count(), comments, 0,
+                  int(comments.size()));
+    copy.Close();
+}
+
+bool ImportDataFile(const QString& source, CLoggerDoc& recording, int smallestInterval,
+                    IImportUi& ui)
+{
+    IDocumentHost* host = recording.Host();
+    if (host != nullptr)
+        host->SetStatusText(5980);
+    const auto done = [&](bool result) {
+        if (host != nullptr)
+            host->SetStatusText(0);
+        return result;
+    };
+    try {
+        const QString directory = recording.GetDataDirectory();
+        QString destination =
+            directory + u'/' + QFileInfo(source).completeBaseName() + QStringLiteral(".fwa");
+        CRecordFile file;
+        file.OpenForReading(source);
+        const ProgramTime start = file.GetStartTime();
+        const ProgramTime end = start + file.GetSampleCount() * file.GetInterval();
+        if (recording.IsTimeCovered(start, end) && !ui.ConfirmOverlap())
+            return done(false);
+
+        const std::vector<StoredChannel> channels = ReadStoredChannels(file);
+        std::int32_t assignment[ChannelCount];
+        std::uint8_t imported[ChannelCount] = {};
+        std::fill(std::begin(assignment), std::end(assignment), -1);
+        for (const StoredChannel& c : channels) {
+            imported[c.index] = 1;
+            for (int ch = 0; ch < ChannelCount && assignment[c.index] < 0; ++ch)
+                if (recording.GetRecord(ch).on != 0 &&
+                    FromWindows1252(recording.GetRecord(ch).name)
+                            .compare(c.name, Qt::CaseInsensitive) == 0)
+                    assignment[c.index] = ch;
+        }
+        if (!ui.RunWizard(source, start, end, file.GetInterval(), file.GetChannelCount(), channels,
+                          assignment))
+            return done(false);
+
+        // A file of the data directory itself, or another file of the same name there, is
+        // never overwritten: the copy takes a fresh name.
+        if (QFileInfo::exists(destination)) {
+            if (!recording.MakeFileName(destination, start))
+                ThrowFlow(kSource, __LINE__);
+        }
+        ConvertInterval(file, destination, std::max(file.GetInterval(), smallestInterval));
+        file.Close();
+        if (!recording.ImportFile(destination, assignment, imported))
+            ThrowFlow(kSource, __LINE__);
+        return done(true);
+    } catch (const CException& e) {
+        if (!LogException(e, BuildTimeStamp(), kSource, __LINE__) && host != nullptr)
+            host->ShowProblem(LoadString(5853));
+        return done(false);
+    }
+}

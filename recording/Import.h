@@ -1,0 +1,53 @@
+// Taking data files into the recording: the channels a file stores, its configuration and
+// limit history, the copy at a coarser interval (ConvertInterval) and the import command's
+// flow. The import wizard itself belongs to the user interface (IImportUi).
+#pragma once
+
+#include "recording/LoggerDoc.h"
+
+#include <QString>
+#include <vector>
+
+// A channel of a data file that holds values: its index among the file's channels (column
+// order for version 200, old record number for version 101), name and unit text.
+struct StoredChannel
+{
+    int index;
+    QString name;
+    QString unit;
+};
+std::vector<StoredChannel> ReadStoredChannels(CRecordFile& file);
+
+// The configuration of a data file: channel j is the file's column j. False (with the
+// unknown-format failure logged) when the file's channel table cannot be converted.
+void ChannelTableOfFile(CRecordFile& file, ChannelTable& table, ChannelMap& map);
+// The file's limit history: one record at its start holding each channel's measuring range,
+// replaced or followed by the file's own records (record i at start + index x interval).
+CLimitHistory LimitHistoryOfFile(CRecordFile& file, const ChannelTable& table,
+                                 const ChannelMap& map);
+
+// Writes `destination` from the open `source` at `interval` seconds: every k-th sample
+// (k = interval / source interval, at least 1), all limit records and comments. The copy is
+// always a version-200 file.
+void ConvertInterval(CRecordFile& source, const QString& destination, int interval);
+
+// The questions of the import command, answered by the wizard of the user interface.
+class IImportUi
+{
+public:
+    virtual ~IImportUi() = default;
+    // 5956: the recording holds data for the file's time range already; true to import.
+    virtual bool ConfirmOverlap() = 0;
+    // The four-step wizard: names and flags of the file's channels, the assignment to the
+    // current channels to edit (prefilled). False when the user did not finish.
+    virtual bool RunWizard(const QString& path, ProgramTime start, ProgramTime end, int interval,
+                           int channelCount, const std::vector<StoredChannel>& channels,
+                           std::int32_t* assignment) = 0;
+};
+
+// The import command after the file dialog: copies `source` into the data directory (at the
+// device's smallest interval when the file is finer) and adds it to `recording`. Failures are
+// logged and shown with message 5853 through the document's host; false when nothing was
+// imported (also after No or Cancel).
+bool ImportDataFile(const QString& source, CLoggerDoc& recording, int smallestInterval,
+                    IImportUi& ui);
