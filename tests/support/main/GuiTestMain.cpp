@@ -7,6 +7,9 @@
 
 int main(int argc, char** argv)
 {
+    // GUI tests draw off screen, also when the build lists them without the test environment.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     testing_support::LoadBuiltResources();
