@@ -1,0 +1,188 @@
+// The clipboard text of recorded data; see CopyText.h.
+#include "recording/CopyText.h"
+
+#include "channels/Units.h"
+#include "channels/ValueFormat.h"
+#include "channels/Windows1252.h"
+#include "shell/DaylightSaving.h"
+#include "shell/ExceptionTools.h"
+#include "shell/Messages.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace {
+
+constexpr const char* kSource = "LoggerDoc";
+constexpr qsizetype kInitialBuffer = 100000;
+constexpr int kRegionalTextMax = 100;
+
+QByteArray Bytes(const QString& text)
+{
+    QByteArray bytes(text.size() + 1, '\0');
+    ToWindows1252(text, bytes.data(), std::size_t(bytes.size()));
+    bytes.chop(1);
+    return bytes;
+}
+
+QByteArray Field(const char* field, std::size_t size)
+{
+    return QByteArray(field, qsizetype(::strnlen(field, size)));
+}
+
+} // namespace
+
+QString RegionalNumberText(const QString& text, const NumberFormat& numbers)
+{
+    static const QRegularExpression number(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
+    if (!number.match(text).hasMatch())
+        return text;
+    const double value = text.toDouble();
+    const bool negative = value < 0;
+    const QString fixed = QString::number(std::fabs(value), 'f', numbers.fractionDigits);
+    const qsizetype point = fixed.indexOf(u'.');
+    QString whole = point < 0 ? fixed : fixed.left(point);
+    const QString fraction = point < 0 ? QString() : fixed.mid(point + 1);
+    if (numbers.grouping > 0)
+        for (qsizetype at = whole.size() - numbers.grouping; at > 0; at -= numbers.grouping)
+            whole.insert(at, numbers.thousandsSeparator);
+    if (whole == QLatin1String("0") && !numbers.leadingZero && !fraction.isEmpty())
+        whole.clear();
+    QString body = whole;
+    if (!fraction.isEmpty())
+        body += numbers.decimalSeparator + fraction;
+    const bool shownNegative =
+        negative && body.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    QString result = body;
+    if (shownNegative) {
+        switch (numbers.negativeOrder) {
+        case 0:
+            result = u'(' + body + u')';
+            break;
+        case 2:
+            result = QStringLiteral("- ") + body;
+            break;
+        case 3:
+            result = body + u'-';
+            break;
+        case 4:
+            result = body + QStringLiteral(" -");
+            break;
+        default:
+            result = u'-' + body;
+            break;
+        }
+    }
+    return result.left(kRegionalTextMax);
+}
+
+bool BuildCopyText(CLoggerDoc& doc, ProgramTime from, ProgramTime to, const CopyColumns& columns,
+                   const NumberFormat& numbers, ICopyProgress& progress, QByteArray& text)
+{
+    try {
+        from = std::max(from, doc.GetStartTime());
+        to = std::min(to, doc.GetEndTime());
+        to = std::max(to, from);
+        const int interval = std::max(doc.GetMinInterval(), 1);
+        const std::int64_t count = (std::int64_t(to) - from) / interval;
+        const std::int64_t next = std::int64_t(to) + interval;
+        doc.SetNextCopyStart(next > doc.GetEndTime() ? 0 : ProgramTime(next));
+
+        text.clear();
+        text.reserve(kInitialBuffer);
+        const unsigned dateTitles[] = {5863, 5869, 5871, 5864, 5868, 5870};
+        for (unsigned id : dateTitles)
+            text += (id == dateTitles[0] ? QByteArray() : QByteArray("\t")) + Bytes(LoadString(id));
+        QByteArray units("\t\t\t\t\t");
+        for (int ch = 0; ch < ChannelCount; ++ch) {
+            const ChannelRecord& r = doc.GetRecord(ch);
+            if (r.on == 0)
+                continue;
+            const QString name = FromWindows1252(r.name);
+            const QByteArray unit = '\t' + Field(r.unitSymbol, sizeof r.unitSymbol);
+            if (columns.value[ch]) {
+                text += '\t' + Field(r.name, sizeof r.name);
+                units += unit;
+            }
+            if (columns.upper[ch]) {
+                text += '\t' + Bytes(FormatString(5865, name));
+                units += unit;
+            }
+            if (columns.lower[ch]) {
+                text += '\t' + Bytes(FormatString(5866, name));
+                units += unit;
+            }
+        }
+        if (columns.comments) {
+            text += '\t' + Bytes(LoadString(5867));
+            units += '\t';
+        }
+        text += '\n' + units + '\n';
+
+        const bool showProgress = count > 100;
+        doc.SetCancel(false);
+        std::vector<DataSegment> segments;
+        if (!doc.GetSegments(from, to, segments) && from <= doc.GetEndTime())
+            ThrowFlow(kSource, __LINE__);
+        const CDaylightSaving& rule = DaylightSavingRule();
+        auto point = std::make_unique<PointData>();
+        int rows = 0;
+        for (const DataSegment& s : segments) {
+            for (int r = 0; r < s.rows; ++r) {
+                const ProgramTime t = s.time + r * s.interval;
+                if (t > to)
+                    break;
+                const CalendarRecord c = ToCalendarRecord(
+                    rule.IsDaylightSaving(t) ? ProgramTime(std::int64_t(t) - rule.Bias()) : t);
+                QByteArray line = QByteArray::number(c.day) + '\t' + QByteArray::number(c.month) +
+                                  '\t' + QByteArray::number(c.year) + '\t' +
+                                  QByteArray::number(c.hour) + '\t' + QByteArray::number(c.minute) +
+                                  '\t' + QByteArray::number(c.second);
+                doc.GetPointData(t, *point);
+                for (int ch = 0; ch < ChannelCount; ++ch) {
+                    const ChannelRecord& record = doc.GetRecord(ch);
+                    if (record.on == 0)
+                        continue;
+                    const auto cell = [&](bool chosen, double value) {
+                        if (!chosen)
+                            return;
+                        line += '\t';
+                        if (point->valid)
+                            line += Bytes(RegionalNumberText(
+                                FormatValue(record, ToDisplayUnit(record, value)), numbers));
+                    };
+                    cell(columns.value[ch], point->value[ch]);
+                    cell(columns.upper[ch], point->upper[ch]);
+                    cell(columns.lower[ch], point->lower[ch]);
+                }
+                if (columns.comments) {
+                    line += '\t';
+                    if (point->comment.time == t)
+                        line += Field(point->comment.text, sizeof point->comment.text);
+                }
+                text += line + '\n';
+                if (showProgress && ++rows % 20 == 0) {
+                    progress.ShowProgress(int(
+                        std::lround(std::ceil(100.0 * (double(t) - from) / (double(to) - from)))));
+                    progress.ProcessEvents();
+                    if (doc.IsCancelled()) {
+                        text.clear();
+                        return false;
+                    }
+                }
+            }
+        }
+        if (showProgress)
+            progress.ShowProgress(100);
+        return true;
+    } catch (const CException& e) {
+        LogException(e, BuildTimeStamp(), kSource, __LINE__);
+        text.clear();
+        throw;
+    } catch (const std::bad_alloc&) {
+        const CMemoryException memory;
+        LogException(memory, BuildTimeStamp(), kSource, __LINE__);
+        text.clear();
+        throw memory;
+    }
+}
