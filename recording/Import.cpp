@@ -37,29 +37,30 @@ std::vector<StoredChannel> ReadStoredChannels(CRecordFile& file)
     return channels;
 }
 
-void ChannelTableOfFile(CRecordFile& file, ChannelTable& table, ChannelMap& map)
+std::unique_ptr<CChannelConfig>
+ConfigurationOfFile(CRecordFile& file, const ChannelConfigContext& context, ChannelMap& map)
 {
+    auto table = std::make_unique<ChannelTable>();
     QByteArray oldBlock;
-    if (!file.ReadChannelTable(table, oldBlock)) {
-        // Turning an old channel block into channel records is the channel configuration's
-        // conversion, which this build does not have yet.
+    auto config = std::make_unique<CChannelConfig>(context);
+    int column[ChannelCount];
+    if (file.ReadChannelTable(*table, oldBlock)) {
+        config->BuildFromRecordedChannels(table->records, column);
+    } else if (!config->BuildFromOldRecordedChannels(oldBlock, column)) {
         const CFlowException e(QString::fromLatin1(kSource), __LINE__, LoadString(5912));
         LogException(e, BuildTimeStamp(), kSource, __LINE__);
         throw e;
     }
-    map.fill(-1);
-    for (int j = 0; j < file.GetChannelCount(); ++j) {
-        table.records[j].on = 1;
-        map[std::size_t(j)] = j;
-    }
+    std::copy(std::begin(column), std::end(column), map.begin());
+    return config;
 }
 
-CLimitHistory LimitHistoryOfFile(CRecordFile& file, const ChannelTable& table,
+CLimitHistory LimitHistoryOfFile(CRecordFile& file, const CChannelConfig& config,
                                  const ChannelMap& map)
 {
     LimitRow ranges;
     for (int ch = 0; ch < ChannelCount; ++ch)
-        ranges[std::size_t(ch)] = {table.records[ch].rangeMin, table.records[ch].rangeMax};
+        ranges[std::size_t(ch)] = {config.GetRangeMin(ch), config.GetRangeMax(ch)};
     CLimitHistory history;
     history.Append(file.GetStartTime(), ranges);
     const QByteArray limits = file.ReadLimitRecords();
@@ -68,7 +69,7 @@ CLimitHistory LimitHistoryOfFile(CRecordFile& file, const ChannelTable& table,
         LimitRow row = ranges;
         for (int ch = 0; ch < ChannelCount; ++ch) {
             const int c = map[std::size_t(ch)];
-            if (table.records[ch].on != 0 && c >= 0 && c < n)
+            if (config.IsChannelOn(ch) && c >= 0 && c < n)
                 row[std::size_t(ch)] = {CRecordFile::LimitRecordLower(limits, n, i, c),
                                         CRecordFile::LimitRecordUpper(limits, n, i, c)};
         }
@@ -83,10 +84,10 @@ CLimitHistory LimitHistoryOfFile(CRecordFile& file, const ChannelTable& table,
 
 void ConvertInterval(CRecordFile& source, const QString& destination, int interval)
 {
-    auto table = std::make_unique<ChannelTable>();
     ChannelMap map;
-    ChannelTableOfFile(source, *table, map);
-    const CLimitHistory limits = LimitHistoryOfFile(source, *table, map);
+    const std::unique_ptr<CChannelConfig> config = ConfigurationOfFile(source, {}, map);
+    const CLimitHistory limits = LimitHistoryOfFile(source, *config, map);
+    const auto table = std::make_unique<ChannelTable>(MakeChannelTable(*config));
     std::vector<CommentRecord> comments = source.ReadComments();
     SortByTime(comments);
     const ProgramTime start = source.GetStartTime();

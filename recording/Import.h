@@ -18,12 +18,14 @@ struct StoredChannel
 };
 std::vector<StoredChannel> ReadStoredChannels(CRecordFile& file);
 
-// The configuration of a data file: channel j is the file's column j. False (with the
-// unknown-format failure logged) when the file's channel table cannot be converted.
-void ChannelTableOfFile(CRecordFile& file, ChannelTable& table, ChannelMap& map);
+// The configuration built from a data file's channel records (or old channel block) in
+// `context`, with the column of each channel in `map`. A channel table that cannot be
+// converted is the unknown-format failure (logged).
+std::unique_ptr<CChannelConfig>
+ConfigurationOfFile(CRecordFile& file, const ChannelConfigContext& context, ChannelMap& map);
 // The file's limit history: one record at its start holding each channel's measuring range,
 // replaced or followed by the file's own records (record i at start + index x interval).
-CLimitHistory LimitHistoryOfFile(CRecordFile& file, const ChannelTable& table,
+CLimitHistory LimitHistoryOfFile(CRecordFile& file, const CChannelConfig& config,
                                  const ChannelMap& map);
 
 // Writes `destination` from the open `source` at `interval` seconds: every k-th sample

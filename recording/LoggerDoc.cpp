@@ -3,6 +3,7 @@
 // LoggerDocData.cpp.
 #include "recording/LoggerDoc.h"
 
+#include "channels/Windows1252.h"
 #include "recording/Import.h"
 #include "shell/ExceptionTools.h"
 #include "shell/Messages.h"
@@ -28,13 +29,12 @@ bool Log(const CException& e, int line)
 
 } // namespace
 
-ChannelTable MakeChannelTable(const IRecordingChannels& channels)
+ChannelTable MakeChannelTable(const CChannelConfig& config)
 {
     ChannelTable table;
-    for (int ch = 0; ch < ChannelCount; ++ch)
-        table.records[ch] = channels.GetRecord(ch);
-    BoundedCopy(table.smallSymbolFile, channels.GetSmallSymbolFile(), 260);
-    BoundedCopy(table.largeSymbolFile, channels.GetLargeSymbolFile(), 260);
+    std::copy(config.Records().begin(), config.Records().end(), table.records);
+    ToWindows1252(config.GetSmallSymbolFile(), table.smallSymbolFile);
+    ToWindows1252(config.GetLargeSymbolFile(), table.largeSymbolFile);
     return table;
 }
 
@@ -54,12 +54,12 @@ void CLoggerDoc::Hint(int hint)
 
 const ChannelRecord& CLoggerDoc::GetRecord(int channel) const
 {
-    return m_channels != nullptr ? m_channels->GetRecord(channel) : m_fileTable->records[channel];
+    return m_config->Records()[std::size_t(channel)];
 }
 
 ChannelTable CLoggerDoc::GetChannelTable() const
 {
-    return m_channels != nullptr ? MakeChannelTable(*m_channels) : *m_fileTable;
+    return MakeChannelTable(*m_config);
 }
 
 LimitRow CLoggerDoc::RangeRow() const
@@ -76,10 +76,10 @@ QString CLoggerDoc::LayoutFilePath() const
            (m_recording ? QStringLiteral("/MDIData.bin") : QStringLiteral("/MDIDataDoc.bin"));
 }
 
-bool CLoggerDoc::OpenRecording(const QString& dataDirectory, IRecordingChannels& channels,
+bool CLoggerDoc::OpenRecording(const QString& dataDirectory, CChannelConfig& config,
                                CMeasuringDeviceProxy* proxy, bool pristine, bool recordingOn)
 {
-    m_channels = &channels;
+    m_config = &config;
     m_proxy = proxy;
     m_dataDirectory = dataDirectory;
     m_recording = true;
@@ -352,7 +352,7 @@ void CLoggerDoc::AppendPoint(const double* raw, bool updateViews)
             }
             RollOver(current.LastSampleTime());
         }
-        m_channels->ComputeChannelValues(raw, m_values);
+        m_config->ComputeChannelValues(raw, m_values);
         for (int ch = 0; ch < ChannelCount; ++ch)
             m_row[ch] = float(m_values[ch]);
         WriteRow();
@@ -375,7 +375,7 @@ void CLoggerDoc::AppendPoint(const double* raw, bool updateViews)
 bool CLoggerDoc::StartRecording()
 {
     try {
-        m_currentInterval = m_channels->GetRecordingInterval();
+        m_currentInterval = m_config->GetRecordingInterval();
         if (m_proxy != nullptr && !m_proxy->StartSampling(m_currentInterval))
             return false;
         StartNewFile(GetCurrentProgramTime());
@@ -467,7 +467,8 @@ void CLoggerDoc::Close(bool recordingOn)
     }
 }
 
-bool CLoggerDoc::OpenFile(const QString& path, const QString& dataDirectory)
+bool CLoggerDoc::OpenFile(const QString& path, const QString& dataDirectory,
+                          const ChannelConfigContext& context)
 {
     m_recording = false;
     m_dataDirectory = dataDirectory;
@@ -483,10 +484,9 @@ bool CLoggerDoc::OpenFile(const QString& path, const QString& dataDirectory)
         entry.start = file->GetStartTime();
         m_startTime = entry.start;
         m_minInterval = m_currentInterval = entry.interval;
-        auto table = std::make_unique<ChannelTable>();
-        ChannelTableOfFile(*file, *table, entry.channelMap);
-        m_limits = LimitHistoryOfFile(*file, *table, entry.channelMap);
-        m_fileTable = std::move(table);
+        m_fileConfig = ConfigurationOfFile(*file, context, entry.channelMap);
+        m_config = m_fileConfig.get();
+        m_limits = LimitHistoryOfFile(*file, *m_config, entry.channelMap);
         m_comments = file->ReadComments();
         SortByTime(m_comments);
         entry.file = std::move(file);
@@ -535,8 +535,8 @@ bool CLoggerDoc::SaveFileDocument(const QString& path)
         } else if (!EnsureFileOpen(0)) {
             throw CFileException(CFileException::genericException, path, 1392);
         }
-        entry.file->SaveFile(m_startTime, m_minInterval, entry.sampleCount, *m_fileTable, m_limits,
-                             0, m_limits.Count(), m_comments, 0, GetCommentCount());
+        entry.file->SaveFile(m_startTime, m_minInterval, entry.sampleCount, GetChannelTable(),
+                             m_limits, 0, m_limits.Count(), m_comments, 0, GetCommentCount());
         entry.interval = m_minInterval;
         entry.modified = false;
         m_modified = false;

@@ -11,10 +11,10 @@
 // Failures inside document operations are logged with the source file "LoggerDoc".
 #pragma once
 
+#include "channels/ChanConf.h"
 #include "device/MeasuringDeviceProxy.h"
 #include "recording/RecordFile.h"
 #include "recording/RecordIndex.h"
-#include "recording/RecordingChannels.h"
 
 #include <QString>
 #include <memory>
@@ -79,10 +79,12 @@ public:
     // Opens the recording of `dataDirectory`. Unless pristine, loads the recording index and,
     // when a recording was running (recordingOn), resumes it in its last file. False when the
     // index is damaged (logged); a failed resume shows message 5855 and opens without it.
-    bool OpenRecording(const QString& dataDirectory, IRecordingChannels& channels,
+    bool OpenRecording(const QString& dataDirectory, CChannelConfig& config,
                        CMeasuringDeviceProxy* proxy, bool pristine, bool recordingOn);
-    // Opens one data file as a file document; message 5854 and false on failure.
-    bool OpenFile(const QString& path, const QString& dataDirectory);
+    // Opens one data file as a file document with a configuration of its own, built from the
+    // file's channel records in `context`; message 5854 and false on failure.
+    bool OpenFile(const QString& path, const QString& dataDirectory,
+                  const ChannelConfigContext& context);
     // Saves files with changed comments, finishes nothing of a running recording but its
     // header, writes the stores and closes every file.
     void Close(bool recordingOn);
@@ -108,6 +110,7 @@ public:
     int GetUsedChannelCount() const;
     ProgramTime GetEndTime() const;
     const ChannelRecord& GetRecord(int channel) const;
+    CChannelConfig& GetChannelConfig() const { return *m_config; }
     ChannelTable GetChannelTable() const;
 
     // Data access: pointers into the mapped files, valid while the document exists.
@@ -181,8 +184,8 @@ private:
     QString LayoutFilePath() const;
 
     IDocumentHost* m_host;
-    IRecordingChannels* m_channels = nullptr;  // the recording's configuration
-    std::unique_ptr<ChannelTable> m_fileTable; // a file document's own configuration
+    CChannelConfig* m_config = nullptr;           // the global one for the recording
+    std::unique_ptr<CChannelConfig> m_fileConfig; // a file document's own configuration
     CMeasuringDeviceProxy* m_proxy = nullptr;
     QString m_dataDirectory;
     bool m_recording = false;
@@ -207,4 +210,4 @@ private:
 };
 
 // The 100 channel records of a configuration with its symbol paths, as data files store it.
-ChannelTable MakeChannelTable(const IRecordingChannels& channels);
+ChannelTable MakeChannelTable(const CChannelConfig& config);

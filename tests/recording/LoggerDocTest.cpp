@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PointsPerFile,
 
 TEST_F(RecordingFixture, RolloverRepeatsTheLastSampleAsTheFirstOfTheNextFile)
 {
-    channels.interval = 1;
+    config.SetRecordingInterval(1);
     auto doc = OpenRecording(false);
     ASSERT_TRUE(doc->StartRecording());
     Append(*doc, 3601);
@@ -102,7 +102,7 @@ TEST_F(RecordingFixture, ARecordingResumesAfterTheProgramEndedWithoutSaving)
 TEST_F(RecordingFixture, TheMappingReachesTheDiskOnceAMinute)
 {
     FailingCalls calls;
-    channels.interval = 1;
+    config.SetRecordingInterval(1);
     auto doc = OpenRecording(false);
     ASSERT_TRUE(doc->StartRecording());
     Append(*doc, 59);
@@ -166,13 +166,16 @@ TEST_F(GapFixture, ExtremesAndPointData)
     EXPECT_EQ(min, 0.0);
     EXPECT_EQ(max, 109.0);
     ASSERT_TRUE(doc->GetMinMax(2, kDay, doc->GetEndTime(), min, max));
-    EXPECT_EQ(min, -50.0); // clamped to the measuring range
+    EXPECT_EQ(min, -109.0);
     EXPECT_EQ(max, 0.0);
     // A channel the files do not hold: range maximum as min, range minimum as max.
-    channels.SwitchOn(7, 0, "Later");
+    SwitchOn(config, 7, 0, "Later");
     ASSERT_TRUE(doc->GetMinMax(7, kDay, doc->GetEndTime(), min, max));
-    EXPECT_EQ(min, 150.0);
-    EXPECT_EQ(max, -50.0);
+    EXPECT_EQ(min, 1e6);
+    EXPECT_EQ(max, -1e6);
+    config.SetMeasuringRange(0, -50, 100, 0.1);
+    ASSERT_TRUE(doc->GetMinMax(0, kDay, doc->GetEndTime(), min, max));
+    EXPECT_EQ(max, 100.0); // clamped to the measuring range
 
     PointData point;
     ASSERT_TRUE(doc->GetPointData(kDay + 180, point));

@@ -1,10 +1,10 @@
-// A data directory with its own settings file and a manual clock, for tests of the recording
-// document. The channels: the configuration records of a test, each switched-on channel
-// showing the device input of its `input` field.
+// A data directory with its own settings file, a manual clock and a channel configuration
+// of two channels (0: input 0, 2: input 1), for tests of the recording document.
 #pragma once
 
 #include "DataFileFixtures.h"
 
+#include "channels/ChanConf.h"
 #include "recording/LoggerDoc.h"
 #include "shell/ExceptionTools.h"
 #include "shell/Profile.h"
@@ -13,28 +13,20 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-class TableChannels : public IRecordingChannels
+// Switches channel ch on as an immediate value of device input `input`, in degrees Celsius,
+// with a measuring range wide enough for the test values and limits 10 and 30.
+inline void SwitchOn(CChannelConfig& config, int ch, int input, const char* name)
 {
-public:
-    TableChannels() { std::memset(&table, 0, sizeof table); }
-    void SwitchOn(int ch, int input, const char* name)
-    {
-        table.records[ch] = fixtures::MakeRecord(name);
-        table.records[ch].input = input;
-    }
-    const ChannelRecord& GetRecord(int ch) const override { return table.records[ch]; }
-    const char* GetSmallSymbolFile() const override { return table.smallSymbolFile; }
-    const char* GetLargeSymbolFile() const override { return table.largeSymbolFile; }
-    int GetRecordingInterval() const override { return interval; }
-    void ComputeChannelValues(const double* raw, double* values) override
-    {
-        for (int ch = 0; ch < ChannelCount; ++ch)
-            values[ch] = table.records[ch].on ? raw[table.records[ch].input] : NoValue;
-    }
-
-    ChannelTable table;
-    int interval = 60;
-};
+    config.SetChannelOn(ch, true);
+    config.SetChannelName(ch, QString::fromLatin1(name));
+    config.SetChannelType(ch, ChannelType::ImmediateValue);
+    config.SetInputIndex(ch, input);
+    config.SetQuantity(ch, Quantity::Temperature);
+    config.SetUnit(ch, UnitId::DegreeCelsius);
+    config.SetMeasuringRange(ch, -1e6, 1e6, 0.1);
+    config.SetUpperLimit(ch, 30);
+    config.SetLowerLimit(ch, 10);
+}
 
 class RecordingFixture : public ::testing::Test
 {
@@ -46,8 +38,12 @@ protected:
     {
         SetStandardTimeBias(0);
         SelectSettingsFile(dir.filePath(QStringLiteral("Sylmo_0_0.INI")));
-        channels.SwitchOn(0, 0, "Temperature");
-        channels.SwitchOn(2, 1, "Humidity");
+        config.ResetToDefaults();
+        for (int ch = 0; ch < ChannelCount; ++ch)
+            config.SetChannelOn(ch, false);
+        SwitchOn(config, 0, 0, "Temperature");
+        SwitchOn(config, 2, 1, "Humidity");
+        config.SetRecordingInterval(60);
         ClearLog();
     }
     ~RecordingFixture() override { SelectSettingsFile(QString()); }
@@ -59,7 +55,7 @@ protected:
     std::unique_ptr<CLoggerDoc> OpenRecording(bool recordingOn, bool pristine = false)
     {
         auto doc = std::make_unique<CLoggerDoc>();
-        if (!doc->OpenRecording(Data(), channels, nullptr, pristine, recordingOn))
+        if (!doc->OpenRecording(Data(), config, nullptr, pristine, recordingOn))
             return nullptr;
         return doc;
     }
@@ -77,5 +73,5 @@ protected:
     QTemporaryDir dir;
     testing_support::ManualClock clock;
     testing_support::ScopedClock scoped;
-    TableChannels channels;
+    CChannelConfig config;
 };

@@ -1,0 +1,101 @@
+// The one-second tick that drives everything live, shared by the main window's timer and by
+// sylmo-cli's headless recording: the Exit Program countdown, the live update (current values,
+// data bar and Current Data dialog, limit sounds with their latches, relays), the device's
+// sampling tick, moving queued readings into the recording, and the automatic export.
+#pragma once
+
+#include "channels/ChanConf.h"
+#include "device/MeasuringDeviceProxy.h"
+#include "recording/LoggerDoc.h"
+
+#include <QString>
+#include <vector>
+
+// The windows the live loop reaches. The main window implements it; sylmo-cli has none of
+// them and answers on the console.
+class ILiveLoopHost
+{
+public:
+    virtual ~ILiveLoopHost() = default;
+    // Counts an open Exit Program dialog down; true while it is open (the tick then leaves
+    // the device alone).
+    virtual bool CountDownExitDialog() = 0;
+    // The data bar: its existence and the repaint of one tile showing `value`.
+    virtual bool HasDataBar() const = 0;
+    virtual void RepaintDataBarTile(int slot, int channel, double value) = 0;
+    // The row of a channel in the Current Data dialog, when the dialog is open.
+    virtual void UpdateCurrentDataRow(int channel, double value) = 0;
+    // Plays a sound file asynchronously; skipped when another sound still plays.
+    virtual void PlaySound(const QString& file) = 0;
+};
+
+// The proxy as the source of current raw inputs of the channel configuration.
+class CProxyInputs : public IRawInputSource
+{
+public:
+    explicit CProxyInputs(CMeasuringDeviceProxy& proxy) : m_proxy(proxy) {}
+    bool ReadCurrentInputs(double* values, int count) override
+    {
+        return m_proxy.ReadCurrentInputs(values, count);
+    }
+
+private:
+    CMeasuringDeviceProxy& m_proxy;
+};
+
+class CLiveLoop
+{
+public:
+    CLiveLoop(CChannelConfig& config, CMeasuringDeviceProxy& proxy, ILiveLoopHost& host);
+
+    // One tick of the timer. Failures of the recording are passed on to the caller.
+    void Tick();
+    // Reads the device and refreshes everything that shows current values.
+    void LiveUpdate(bool force);
+
+    // The recording the queued readings go to (none: nothing is moved).
+    void SetRecording(CLoggerDoc* document, bool recording);
+    // A recording that was running when the program ended goes on: a stretch of time that
+    // passed since its last sample becomes a gap (the recording continues in a new file at
+    // the first interval boundary not yet recorded), and the device samples again.
+    void ContinueRecording();
+    void SetDownloading(bool downloading) { m_downloading = downloading; }
+    void SetPending(int pending) { m_pending = pending; }
+    int GetPending() const { return m_pending; }
+    void SetLiveEnabled(bool enabled) { m_liveEnabled = enabled; }
+
+    // Sounds per channel (upper and lower threshold).
+    void SetSounds(int channel, const QString& upper, const QString& lower);
+    const QString& GetUpperSound(int channel) const { return m_upperSounds[std::size_t(channel)]; }
+    const QString& GetLowerSound(int channel) const { return m_lowerSounds[std::size_t(channel)]; }
+
+    // Automatic export: the file, the period in seconds (0 or below: off), the decimal
+    // separator of the user's regional settings. The next export follows at the next tick.
+    void SetExport(const QString& path, int period, QChar decimalSeparator);
+
+private:
+    void MoveOneReading(bool updateViews);
+    void MoveQueued();
+
+    CChannelConfig& m_config;
+    CMeasuringDeviceProxy& m_proxy;
+    ILiveLoopHost& m_host;
+    CLoggerDoc* m_document = nullptr;
+    bool m_recording = false;
+    bool m_downloading = false;
+    bool m_liveEnabled = true;
+    int m_pending = -1;
+    int m_pollCountdown = 0;
+    int m_barCountdown = 0;
+    double m_lastShown[ChannelCount];
+    double m_previous[ChannelCount];
+    bool m_upperLatch[ChannelCount] = {};
+    bool m_lowerLatch[ChannelCount] = {};
+    std::vector<QString> m_upperSounds;
+    std::vector<QString> m_lowerSounds;
+    std::vector<double> m_reading;
+    QString m_exportPath;
+    int m_exportPeriod = 0;
+    int m_exportCountdown = 1;
+    QChar m_decimalSeparator = u'.';
+};
