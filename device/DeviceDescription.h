@@ -53,6 +53,12 @@ public:
     // Decodes one frame text into values[0..count-1] (already NoValue). The first three calls
     // after loading give no values (the first frames after start-up may be partial).
     bool DecodeFrame(std::string_view text, double* values, int count);
+    // For a frame that is known to be whole (sylmo-cli decode): the next call decodes it.
+    void SkipStartupFrames()
+    {
+        m_firstFrame = false;
+        m_framesToSkip = 0;
+    }
 
 private:
     class CLog;
