@@ -4,6 +4,7 @@
 #include "mainwnd/ui/MainFrm.h"
 #include "shell/ui/TerminationSignals.h"
 
+#include <QIcon>
 #include <QMessageBox>
 #include <climits>
 #include <cstdio>
@@ -98,6 +99,7 @@ bool CLoggerUi::OpenDocumentFile(const QString& path)
 int RunLoggerApplication(QApplication& application)
 {
     QApplication::setApplicationDisplayName(QString::fromLatin1(kApplicationTitle));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/program/5303.svg")));
     CLoggerUi ui;
     CLoggerApp app(QCoreApplication::applicationFilePath());
     if (!app.InitInstance(QCoreApplication::arguments().mid(1), ui))
