@@ -161,6 +161,13 @@ private:
     ReadResult ReadByte(std::uint8_t* byte)
     {
         CDeviceCalls& calls = DeviceCalls();
+        // While bytes stream in, one read per byte is enough; only an empty line is polled.
+        // (With these line settings an empty line reads as 0 bytes, like a hung-up one.)
+        const ssize_t got = calls.Read(s.port, byte, 1);
+        if (got == 1)
+            return ReadResult::Byte;
+        if (got < 0 && errno != EAGAIN && errno != EINTR)
+            return ReadResult::Lost;
         pollfd descriptor{s.port, POLLIN, 0};
         const int ready = calls.Poll(&descriptor, 1, ReadWaitMs);
         if (ready < 0)

@@ -163,7 +163,7 @@ TEST_P(DeadReadTest, ReopensAboutOnceASecondWithoutSpinning)
     link.StopReader();
     EXPECT_GE(calls.opens.load(), 2);
     EXPECT_LE(calls.opens.load(), 3);
-    EXPECT_LE(calls.reads.load(), calls.opens.load() + 1);
+    EXPECT_LE(calls.reads.load(), 2 * calls.opens.load() + 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seam, DeadReadTest,
