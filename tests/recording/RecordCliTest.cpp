@@ -1,0 +1,173 @@
+// sylmo-cli record end to end: a pseudo-terminal fed by sylmo-emulator, the recording read
+// back with dump, and a recorder killed with SIGKILL at random moments that must keep every
+// sample it had appended and continue the recording at each new start.
+#include "recording/LoggerDoc.h"
+#include "shell/Profile.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <map>
+#include <random>
+
+namespace {
+
+using Samples = std::map<ProgramTime, std::vector<float>>;
+
+QString Bin(const char* name)
+{
+    return testing_support::BinDir() + u'/' + QLatin1String(name);
+}
+
+class RecordCli : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        link = dir.filePath(QStringLiteral("tty"));
+        data = dir.filePath(QStringLiteral("data"));
+        emulator.start(Bin("sylmo-emulator"),
+                       {QStringLiteral("--device"), QStringLiteral("13"),
+                        QStringLiteral("--values"), QStringLiteral("23.5,47.5"),
+                        QStringLiteral("--drift"), QStringLiteral("--link"), link});
+        emulator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        ASSERT_TRUE(emulator.waitForStarted());
+        // The emulator names its terminal once it plays the instrument on it.
+        while (!emulator.canReadLine() && emulator.waitForReadyRead(5000)) {
+        }
+        ASSERT_TRUE(emulator.canReadLine());
+    }
+    void TearDown() override
+    {
+        emulator.kill();
+        emulator.waitForFinished();
+    }
+
+    QStringList RecordArgs() const
+    {
+        return {QStringLiteral("record"),
+                QStringLiteral("--device"),
+                QStringLiteral("13"),
+                QStringLiteral("--port"),
+                link,
+                QStringLiteral("--interval"),
+                QStringLiteral("1"),
+                QStringLiteral("--data"),
+                data};
+    }
+
+    // Every sample of every data file in the data directory, by time (files being recorded
+    // included: their header counts every appended row).
+    Samples ReadAll() const
+    {
+        Samples all;
+        for (const QFileInfo& info :
+             QDir(data).entryInfoList({QStringLiteral("*.fwa")}, QDir::Files)) {
+            CRecordFile file;
+            file.OpenForReading(info.filePath());
+            const int n = file.GetChannelCount();
+            const float* rows = file.MapSamples(-1);
+            for (int k = 0; k < file.GetSampleCount(); ++k)
+                all.emplace(file.GetStartTime() + k * file.GetInterval(),
+                            std::vector<float>(rows + k * n, rows + (k + 1) * n));
+        }
+        return all;
+    }
+
+    // The humidity and temperature sensor: a continuous sender with eight data bits, which a
+    // pseudo-terminal can carry.
+    QTemporaryDir dir;
+    QString link, data;
+    QProcess emulator;
+};
+
+TEST_F(RecordCli, RecordsTheEmulatorsValues)
+{
+    QProcess record;
+    record.start(Bin("sylmo-cli"), RecordArgs()
+                                       << QStringLiteral("--seconds") << QStringLiteral("4"));
+    ASSERT_TRUE(record.waitForFinished(30000));
+    ASSERT_EQ(record.exitCode(), 0) << record.readAllStandardError().toStdString();
+    const QStringList files = QDir(data).entryList({QStringLiteral("*.fwa")});
+    ASSERT_EQ(files.size(), 1);
+
+    QProcess dump;
+    dump.start(Bin("sylmo-cli"), {QStringLiteral("dump"), data + u'/' + files[0]});
+    ASSERT_TRUE(dump.waitForFinished(30000));
+    const QStringList lines =
+        QString::fromUtf8(dump.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("time\tTemperature\tHumidity\t")));
+    // The emulator drifts around its values; the readings must lie close to them.
+    int readings = 0;
+    for (const QString& line : lines.mid(1)) {
+        const QStringList cells = line.split(u'\t');
+        if (cells.value(1) == QLatin1String("NoValue"))
+            continue;
+        ++readings;
+        EXPECT_NEAR(cells.value(1).toDouble(), 23.5, 3.0) << line.toStdString();
+        EXPECT_NEAR(cells.value(2).toDouble(), 47.5, 6.0) << line.toStdString();
+    }
+    EXPECT_GE(readings, 2) << lines.join(u'\n').toStdString();
+}
+
+TEST_F(RecordCli, AKilledRecordingKeepsItsSamplesAndContinues)
+{
+    std::mt19937 random(std::random_device{}());
+    Samples before;
+    for (int round = 0; round < 4; ++round) {
+        QProcess record;
+        record.start(Bin("sylmo-cli"), RecordArgs());
+        ASSERT_TRUE(record.waitForStarted());
+        QThread::msleep(1500 + random() % 2500);
+        const Samples now = ReadAll();
+        record.kill(); // SIGKILL: nothing of the recorder runs any more
+        record.waitForFinished();
+        // Every sample there was before this round's start is still there, unchanged, and
+        // the recording grew.
+        for (const auto& [time, row] : before) {
+            ASSERT_TRUE(now.count(time)) << "round " << round << ", lost the sample at " << time;
+            EXPECT_EQ(now.at(time), row) << "round " << round << ", time " << time;
+        }
+        EXPECT_GT(now.size(), before.size()) << "round " << round;
+        before = ReadAll();
+        for (const auto& [time, row] : now)
+            ASSERT_TRUE(before.count(time) && before.at(time) == row)
+                << "lost or changed by the kill: " << time;
+    }
+
+    // A last run ends normally; the recording document then sees every sample and file.
+    QProcess record;
+    record.start(Bin("sylmo-cli"), RecordArgs()
+                                       << QStringLiteral("--seconds") << QStringLiteral("2"));
+    ASSERT_TRUE(record.waitForFinished(30000));
+    ASSERT_EQ(record.exitCode(), 0) << record.readAllStandardError().toStdString();
+    const Samples all = ReadAll();
+    EXPECT_GT(all.size(), before.size());
+
+    SelectSettingsFile(data + QStringLiteral("/Sylmo_13_0.INI"));
+    const int files =
+        Settings().GetInt(QStringLiteral("RecordFiles"), QStringLiteral("FileNum"), 0);
+    EXPECT_EQ(files, QDir(data).entryList({QStringLiteral("*.fwa")}).size());
+    CChannelConfig config;
+    CLoggerDoc doc;
+    ASSERT_TRUE(doc.OpenRecording(data, config, nullptr, false, false));
+    EXPECT_EQ(doc.GetFileCount(), files);
+    std::vector<DataSegment> segments;
+    ASSERT_TRUE(doc.GetSegments(doc.GetStartTime(), doc.GetEndTime(), segments));
+    Samples seen;
+    for (const DataSegment& s : segments)
+        for (int r = 0; r < s.rows; ++r)
+            seen.emplace(s.time + r * s.interval,
+                         std::vector<float>(s.first + r * s.stride, s.first + (r + 1) * s.stride));
+    for (const auto& [time, row] : before)
+        ASSERT_TRUE(seen.count(time) && seen.at(time) == row) << "time " << time;
+    SelectSettingsFile(QString());
+}
+
+} // namespace
