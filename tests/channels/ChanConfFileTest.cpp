@@ -2,6 +2,7 @@
 #include "channels/ChanConf.h"
 #include "channels/Windows1252.h"
 #include "shell/ExceptionTools.h"
+#include "shell/Profile.h"
 
 #include <QDir>
 #include <QFile>
@@ -246,6 +247,49 @@ TEST(RecordedChannels, OldTableMarksWindDirectionForHorizontalLines)
     EXPECT_FALSE(config.IsChannelOn(18)) << "only the old table's channels";
 
     EXPECT_FALSE(config.BuildFromOldRecordedChannels(block.left(100), column));
+}
+
+} // namespace
+
+namespace {
+
+class StartUpTest : public FwcFixture
+{
+protected:
+    void SetUp() override { SelectSettingsFile(Path("Sylmo_0_0.INI")); }
+    void TearDown() override { SelectSettingsFile(QString()); }
+    ChannelConfigContext Context() const
+    {
+        return ChannelConfigContext{0, dir.path(), dir.path(), nullptr, nullptr, {}};
+    }
+};
+
+TEST_F(StartUpTest, SavesUnderItsNameAndLoadsItAgain)
+{
+    CChannelConfig config(Context());
+    EXPECT_TRUE(config.LoadAtStartUp()) << "no configured file: the defaults";
+    EXPECT_EQ(config.FileName(), Path("Config.fwc"));
+    EXPECT_EQ(config.GetActiveChannelCount(), 19);
+    config.SetChannelName(0, QStringLiteral("Cellar"));
+    ASSERT_TRUE(config.Save());
+    EXPECT_EQ(Settings().GetString(QStringLiteral("CurConfig"), QStringLiteral("Name")),
+              Path("Config.fwc"));
+
+    CChannelConfig next(Context());
+    EXPECT_TRUE(next.LoadAtStartUp());
+    EXPECT_EQ(next.GetChannelName(0), QStringLiteral("Cellar"));
+    EXPECT_FALSE(next.IsModified());
+}
+
+TEST_F(StartUpTest, AnUnreadableConfiguredFileGivesTheDefaults)
+{
+    WriteAll(Path("broken.fwc"), QByteArray(30, 'x'));
+    Settings().WriteString(QStringLiteral("CurConfig"), QStringLiteral("Name"), Path("broken.fwc"));
+    CChannelConfig config(Context());
+    EXPECT_FALSE(config.LoadAtStartUp());
+    EXPECT_EQ(config.FileName(), Path("Config.fwc"));
+    EXPECT_EQ(config.GetChannelName(0), QStringLiteral("Temperature"));
+    EXPECT_EQ(problems.messages.size(), 1u);
 }
 
 } // namespace

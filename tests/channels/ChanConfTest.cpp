@@ -252,6 +252,27 @@ TEST_F(ChannelsFixture, HumidityChannelsShareTheStateOfTheFirstOne)
     EXPECT_EQ(noHumidity[12], NoValue) << "no state without the first channel's humidity";
 }
 
+TEST_F(ChannelsFixture, UsedInputsAndWidestTexts)
+{
+    Immediate(0, 4);
+    config.SetChannelName(0, QStringLiteral("A rather long channel name"));
+    config.SetChannelOn(1, true);
+    config.SetChannelType(1, ChannelType::Formula);
+    config.SetFormula(1, QStringLiteral("INPUT(1)+INPUT(4)"));
+    config.SetMeasuringRange(1, 0, 20, 0.1);
+    config.SetChannelType(2, ChannelType::StandardSensor); // off: not counted
+    config.SetInputIndex(2, 5);
+    bool used[6];
+    EXPECT_EQ(config.GetUsedInputCount(used), 2);
+    EXPECT_TRUE(used[1]);
+    EXPECT_TRUE(used[4]);
+    EXPECT_FALSE(used[5]);
+
+    const auto length = [](const QString& text) { return int(text.size()); };
+    EXPECT_EQ(config.WidestChannelName(length), QStringLiteral("A rather long channel name"));
+    EXPECT_EQ(config.WidestValueText(length), QStringLiteral("1000.0 V")) << "of the width samples";
+}
+
 TEST_F(ChannelsFixture, ReadingNowUsesNeitherCalibrationNorClamp)
 {
     Immediate(0, 1, 0, 10);
