@@ -1,6 +1,8 @@
 // sylmo-cli record end to end: a pseudo-terminal fed by sylmo-emulator, the recording read
 // back with dump, and a recorder killed with SIGKILL at random moments that must keep every
 // sample it had appended and continue the recording at each new start.
+#include "EmulatorProcess.h"
+
 #include "recording/LoggerDoc.h"
 #include "shell/Profile.h"
 #include "support/TestSupport.h"
@@ -31,21 +33,11 @@ protected:
         ASSERT_TRUE(dir.isValid());
         link = dir.filePath(QStringLiteral("tty"));
         data = dir.filePath(QStringLiteral("data"));
-        emulator.start(Bin("sylmo-emulator"),
-                       {QStringLiteral("--device"), QStringLiteral("13"),
-                        QStringLiteral("--values"), QStringLiteral("23.5,47.5"),
-                        QStringLiteral("--drift"), QStringLiteral("--link"), link});
-        emulator.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        ASSERT_TRUE(emulator.waitForStarted());
-        // The emulator names its terminal once it plays the instrument on it.
-        while (!emulator.canReadLine() && emulator.waitForReadyRead(5000)) {
-        }
-        ASSERT_TRUE(emulator.canReadLine());
-    }
-    void TearDown() override
-    {
-        emulator.kill();
-        emulator.waitForFinished();
+        emulator = std::make_unique<EmulatorProcess>(
+            link, QStringList{QStringLiteral("--device"), QStringLiteral("13"),
+                              QStringLiteral("--values"), QStringLiteral("23.5,47.5"),
+                              QStringLiteral("--drift")});
+        ASSERT_TRUE(emulator->IsReady());
     }
 
     QStringList RecordArgs() const
@@ -83,7 +75,7 @@ protected:
     // pseudo-terminal can carry.
     QTemporaryDir dir;
     QString link, data;
-    QProcess emulator;
+    std::unique_ptr<EmulatorProcess> emulator;
 };
 
 TEST_F(RecordCli, RecordsTheEmulatorsValues)
