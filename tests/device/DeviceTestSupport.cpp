@@ -90,6 +90,23 @@ void CPseudoTerminal::CloseMaster()
     m_master = -1;
 }
 
+bool StartReading(CSerialLink& link, const QString& path, int device)
+{
+    const DeviceModel& model = GetDeviceModel(device);
+    if (link.OpenPort(1, path, RealDeviceMode, model) != PortOpened)
+        return false;
+    return link.StartReader(model);
+}
+
+std::string LatestGroup(CSerialLink& link, int size)
+{
+    char group[SharedBufferSize];
+    int length = 0;
+    std::int64_t time = 0;
+    link.ReadLatest(group, size, &length, &time);
+    return std::string(group, static_cast<std::size_t>(length));
+}
+
 double ProcessCpuSeconds()
 {
     rusage usage{};

@@ -2,6 +2,8 @@
 // drives itself, and waiting for a condition without timed assertions.
 #pragma once
 
+#include "device/SerialLink.h"
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -55,6 +57,12 @@ template <typename Condition> bool WaitUntil(Condition condition, int ms)
     }
     return true;
 }
+
+// Opens `path` with the real driver and the line settings of device type `device`, and starts
+// the reader; false when the port did not open.
+bool StartReading(CSerialLink& link, const QString& path, int device);
+// The newest frame group the reader published (at most `size` bytes).
+std::string LatestGroup(CSerialLink& link, int size = SharedBufferSize);
 
 // CPU seconds this process has used (all threads).
 double ProcessCpuSeconds();

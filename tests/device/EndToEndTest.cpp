@@ -58,12 +58,8 @@ std::vector<double> ReadUntil(CSerialLink& link, const DeviceModel& model,
 {
     std::vector<double> values(static_cast<std::size_t>(model.inputs), N);
     const auto matches = [&] {
-        char group[SharedBufferSize];
-        int length = 0;
-        std::int64_t time = 0;
-        link.ReadLatest(group, sizeof group, &length, &time);
-        if (!DecodeFrameGroup(model, std::string_view(group, static_cast<std::size_t>(length)),
-                              values.data(), model.inputs))
+        if (!DecodeFrameGroup(model, device_testing::LatestGroup(link), values.data(),
+                              model.inputs))
             return false;
         for (std::size_t i = 0; i < values.size(); ++i) {
             const bool same = expected[i] == N ? values[i] == N
@@ -161,12 +157,8 @@ TEST(HandheldPressure, ReadsMillibarThroughTheInstrumentLibrary)
     double value = N;
     EXPECT_TRUE(WaitUntil(
         [&] {
-            char group[SharedBufferSize];
-            int length = 0;
-            std::int64_t time = 0;
-            link.ReadLatest(group, sizeof group, &length, &time);
-            return length > 0 &&
-                   DecodeFrameGroup(model, std::string_view(group, length), &value, 1);
+            const std::string group = device_testing::LatestGroup(link);
+            return !group.empty() && DecodeFrameGroup(model, group, &value, 1);
         },
         3000));
     EXPECT_GT(value, 1000);

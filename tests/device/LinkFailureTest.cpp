@@ -202,8 +202,7 @@ TEST(NoisyLine, TenSecondsOfRandomBytesGiveNoValuesAndNoGrowth)
     ASSERT_FALSE(emulator.Path().isEmpty());
     const DeviceModel& model = GetDeviceModel(13);
     CSerialLink link(QStringLiteral("/nonexistent"));
-    ASSERT_EQ(link.OpenPort(1, emulator.Path(), RealDeviceMode, model), PortOpened);
-    link.StartReader(model);
+    ASSERT_TRUE(device_testing::StartReading(link, emulator.Path(), model.typeIndex));
     std::this_thread::sleep_for(std::chrono::seconds(1));
     const long before = ResidentKilobytes();
     bool published = false;
@@ -223,8 +222,7 @@ TEST(NoisyLine, GarbageBetweenFramesNeverGivesWrongValues)
     ASSERT_FALSE(emulator.Path().isEmpty());
     const DeviceModel& model = GetDeviceModel(13);
     CSerialLink link(QStringLiteral("/nonexistent"));
-    ASSERT_EQ(link.OpenPort(1, emulator.Path(), RealDeviceMode, model), PortOpened);
-    link.StartReader(model);
+    ASSERT_TRUE(device_testing::StartReading(link, emulator.Path(), model.typeIndex));
     int valid = 0;
     while (!emulator.WaitForExit(20)) {
         bool published = false;

@@ -22,6 +22,7 @@ using device_testing::CEmulatorProcess;
 using device_testing::WaitUntil;
 using testing_support::ManualClock;
 using testing_support::ScopedClock;
+using testing_support::ScopedEnv;
 
 const QString Hardware = QStringLiteral("Hardware");
 
@@ -70,8 +71,17 @@ protected:
         file.write(QByteArray("[Simulator]\nUseSimulator=") + QByteArray::number(mode) + "\n");
     }
     QString ProgramDir() const { return m_dir.path(); }
+    // A proxy of device type `device` connected to the internal simulator.
+    std::unique_ptr<CMeasuringDeviceProxy> OpenSimulated(int device)
+    {
+        UseSimulator(2);
+        auto proxy = std::make_unique<CMeasuringDeviceProxy>(device, ProgramDir());
+        proxy->Open(m_ui);
+        return proxy;
+    }
 
     QTemporaryDir m_dir;
+    CScriptedUi m_ui;
 };
 
 struct ProblemCase
@@ -136,29 +146,47 @@ TEST_F(ProxyTest, UnopenableDeviceIsNamedWithTheSystemsReason)
 
 TEST_F(ProxyTest, SimulatorModeKeepsTheHardwareSettingsUnwritten)
 {
-    UseSimulator(2);
-    CScriptedUi ui;
+    auto proxy = OpenSimulated(0);
+    EXPECT_TRUE(m_ui.events.isEmpty()); // no first-run dialog in a simulator mode
+    EXPECT_TRUE(proxy->IsConnected());
+    proxy->SetRelayPort(2);
+    proxy->SaveHardwareSettings();
+    EXPECT_FALSE(Settings().HasKey(Hardware, QStringLiteral("RelaisPort")));
+}
+
+TEST_F(ProxyTest, RealDeviceModeSavesThePorts)
+{
+    Settings().WriteInt(Hardware, QStringLiteral("SerPort"), 0);
     CMeasuringDeviceProxy proxy(0, ProgramDir());
-    EXPECT_EQ(proxy.Open(ui), 1);
-    EXPECT_TRUE(ui.events.isEmpty()); // no first-run dialog in a simulator mode
-    EXPECT_TRUE(proxy.IsConnected());
+    proxy.Open(m_ui);
+    proxy.SetSerialPort(5, false);
     proxy.SetRelayPort(2);
     proxy.SaveHardwareSettings();
-    EXPECT_FALSE(Settings().HasKey(Hardware, QStringLiteral("RelaisPort")));
+    EXPECT_EQ(Settings().GetInt(Hardware, QStringLiteral("SerPort"), -1), 5);
+    EXPECT_EQ(Settings().GetInt(Hardware, QStringLiteral("RelaisPort"), -1), 2);
+}
+
+TEST_F(ProxyTest, AbsentExternalSimulatorIsAPortProblem)
+{
+    ScopedEnv runtimeDir("XDG_RUNTIME_DIR", ProgramDir()); // where no simulator listens
+    UseSimulator(1);
+    CMeasuringDeviceProxy proxy(0, ProgramDir());
+    EXPECT_EQ(proxy.Open(m_ui), 1);
+    ASSERT_EQ(m_ui.events.size(), 2);
+    EXPECT_TRUE(m_ui.events[0].startsWith(QStringLiteral("notice This program is communicating")));
+    EXPECT_EQ(m_ui.events[1], QStringLiteral("Serial port problem.: "));
+    EXPECT_FALSE(proxy.IsConnected());
 }
 
 TEST_F(ProxyTest, ReadsCurrentValuesOnlyWithAFilledBlock)
 {
-    UseSimulator(2);
-    CScriptedUi ui;
-    CMeasuringDeviceProxy proxy(0, ProgramDir());
-    proxy.Open(ui);
+    auto proxy = OpenSimulated(0);
     double values[3];
-    EXPECT_FALSE(proxy.ReadCurrentInputs(values, 2));
-    proxy.FillParameterBlock(60);
-    EXPECT_FALSE(proxy.ReadCurrentInputs(values, 3)); // more than the device's inputs
+    EXPECT_FALSE(proxy->ReadCurrentInputs(values, 2));
+    proxy->FillParameterBlock(60);
+    EXPECT_FALSE(proxy->ReadCurrentInputs(values, 3)); // more than the device's inputs
     EXPECT_EQ(values[0], NoValue);
-    ASSERT_TRUE(proxy.ReadCurrentInputs(values, 2));
+    ASSERT_TRUE(proxy->ReadCurrentInputs(values, 2));
     EXPECT_GE(values[0], 15);
     EXPECT_LE(values[0], 25);
     EXPECT_GE(values[1], 60);
@@ -167,56 +195,50 @@ TEST_F(ProxyTest, ReadsCurrentValuesOnlyWithAFilledBlock)
 
 TEST_F(ProxyTest, SampleTickCatchesUpMissedIntervals)
 {
-    UseSimulator(2);
     ManualClock clock(1'700'000'000);
     ScopedClock useClock(clock);
-    CScriptedUi ui;
-    CMeasuringDeviceProxy proxy(0, ProgramDir());
-    proxy.Open(ui);
-    ASSERT_TRUE(proxy.StartSampling(60));
+    auto proxy = OpenSimulated(0);
+    ASSERT_TRUE(proxy->StartSampling(60));
     int queued = 0;
-    proxy.SampleTick(); // the first tick takes a reading at once
-    proxy.GetStandaloneInfo(&queued, nullptr, nullptr, nullptr);
+    proxy->SampleTick(); // the first tick takes a reading at once
+    proxy->GetStandaloneInfo(&queued, nullptr, nullptr, nullptr);
     EXPECT_EQ(queued, 1);
     clock.Advance(185);
-    proxy.SampleTick();
-    proxy.GetStandaloneInfo(&queued, nullptr, nullptr, nullptr);
+    proxy->SampleTick();
+    proxy->GetStandaloneInfo(&queued, nullptr, nullptr, nullptr);
     EXPECT_EQ(queued, 4);
     clock.Advance(54); // 239 s after the first reading: the last boundary was at 180 s
-    proxy.SampleTick();
-    proxy.GetStandaloneInfo(&queued, nullptr, nullptr, nullptr);
+    proxy->SampleTick();
+    proxy->GetStandaloneInfo(&queued, nullptr, nullptr, nullptr);
     EXPECT_EQ(queued, 4);
     clock.Advance(1);
-    proxy.SampleTick();
-    proxy.GetStandaloneInfo(&queued, nullptr, nullptr, nullptr);
+    proxy->SampleTick();
+    proxy->GetStandaloneInfo(&queued, nullptr, nullptr, nullptr);
     EXPECT_EQ(queued, 5);
 
     double values[2] = {-1, -1};
-    ASSERT_TRUE(proxy.GetNextSample(values, 1)); // only max values, but the whole reading goes
+    ASSERT_TRUE(proxy->GetNextSample(values, 1)); // only max values, but the whole reading goes
     EXPECT_GE(values[0], 15);
     EXPECT_EQ(values[1], -1);
-    proxy.GetStandaloneInfo(&queued, nullptr, nullptr, nullptr);
+    proxy->GetStandaloneInfo(&queued, nullptr, nullptr, nullptr);
     EXPECT_EQ(queued, 4);
-    proxy.Close();
-    proxy.GetStandaloneInfo(&queued, nullptr, nullptr, nullptr);
+    proxy->Close();
+    proxy->GetStandaloneInfo(&queued, nullptr, nullptr, nullptr);
     EXPECT_EQ(queued, 0);
-    EXPECT_FALSE(proxy.IsSampling());
+    EXPECT_FALSE(proxy->IsSampling());
 }
 
 TEST_F(ProxyTest, FailedReadsStillTakeTheirPlaceInTheQueue)
 {
-    UseSimulator(2); // the simulator has no frames for the anemometer
     ManualClock clock(1'700'000'000);
     ScopedClock useClock(clock);
-    CScriptedUi ui;
-    CMeasuringDeviceProxy proxy(1, ProgramDir());
-    proxy.Open(ui);
-    proxy.StartSampling(10);
+    auto proxy = OpenSimulated(1); // the simulator has no frames for the anemometer
+    proxy->StartSampling(10);
     clock.Advance(20);
-    proxy.SampleTick();
+    proxy->SampleTick();
     double values[2];
     int readings = 0;
-    while (proxy.GetNextSample(values, 2)) {
+    while (proxy->GetNextSample(values, 2)) {
         ++readings;
         EXPECT_EQ(values[0], NoValue);
         EXPECT_EQ(values[1], NoValue);
@@ -272,27 +294,24 @@ class TransferTest : public ProxyTest, public testing::WithParamInterface<Transf
 TEST_P(TransferTest, MovesQueuedReadingsIntoTheRecording)
 {
     const TransferCase& c = GetParam();
-    UseSimulator(2);
     ManualClock clock(1'700'000'000);
     ScopedClock useClock(clock);
-    CScriptedUi ui;
-    CMeasuringDeviceProxy proxy(0, ProgramDir());
-    proxy.Open(ui);
-    proxy.StartSampling(1);
+    auto proxy = OpenSimulated(0);
+    proxy->StartSampling(1);
     clock.Advance(c.queued - 1);
-    proxy.SampleTick();
+    proxy->SampleTick();
     CRecordingDouble recording;
     recording.cancelAfterSteps = c.cancelAfter;
-    EXPECT_TRUE(MoveQueuedReadings(proxy, &recording, recording));
+    EXPECT_TRUE(MoveQueuedReadings(*proxy, &recording, recording));
     ASSERT_EQ(static_cast<int>(recording.appended.size()), c.moved);
     EXPECT_TRUE(recording.appended.back()); // only the last one redraws
     EXPECT_EQ(std::count(recording.appended.begin(), recording.appended.end(), true), 1);
     EXPECT_EQ(recording.progressOpened, c.progressDialog);
     EXPECT_EQ(recording.waitCursor, !c.progressDialog);
     int left = 0;
-    proxy.GetStandaloneInfo(&left, nullptr, nullptr, nullptr);
+    proxy->GetStandaloneInfo(&left, nullptr, nullptr, nullptr);
     EXPECT_EQ(left, c.queued - c.moved);
-    EXPECT_FALSE(MoveQueuedReadings(proxy, nullptr, recording));
+    EXPECT_FALSE(MoveQueuedReadings(*proxy, nullptr, recording));
 }
 
 INSTANTIATE_TEST_SUITE_P(Proxy, TransferTest, testing::ValuesIn(TransferCases),

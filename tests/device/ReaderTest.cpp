@@ -10,16 +10,9 @@
 namespace {
 
 using device_testing::CPseudoTerminal;
+using device_testing::LatestGroup;
+using device_testing::StartReading;
 using device_testing::WaitUntil;
-
-std::string Latest(CSerialLink& link, int size = SharedBufferSize)
-{
-    char group[SharedBufferSize];
-    int length = 0;
-    std::int64_t time = 0;
-    link.ReadLatest(group, size, &length, &time);
-    return std::string(group, static_cast<std::size_t>(length));
-}
 
 std::string Lines(int first, int last)
 {
@@ -65,12 +58,10 @@ TEST_P(ReaderCaseTest, PublishesTheNewestGroup)
     const ReaderCase& c = GetParam();
     CPseudoTerminal line;
     CSerialLink link(QStringLiteral("/nonexistent"));
-    const DeviceModel& model = GetDeviceModel(c.device);
-    ASSERT_EQ(link.OpenPort(1, line.Path(), RealDeviceMode, model), PortOpened);
-    link.StartReader(model);
+    ASSERT_TRUE(StartReading(link, line.Path(), c.device));
     line.Write(c.received);
-    EXPECT_TRUE(WaitUntil([&] { return Latest(link) == c.published; }, 3000))
-        << "published: " << Latest(link);
+    EXPECT_TRUE(WaitUntil([&] { return LatestGroup(link) == c.published; }, 3000))
+        << "published: " << LatestGroup(link);
 }
 
 INSTANTIATE_TEST_SUITE_P(Framing, ReaderCaseTest, testing::ValuesIn(Cases),
@@ -80,20 +71,17 @@ TEST(Reader, ShortBufferGetsTheFirstBytes)
 {
     CPseudoTerminal line;
     CSerialLink link(QStringLiteral("/nonexistent"));
-    ASSERT_EQ(link.OpenPort(1, line.Path(), RealDeviceMode, GetDeviceModel(0)), PortOpened);
-    link.StartReader(GetDeviceModel(0));
+    ASSERT_TRUE(StartReading(link, line.Path(), 0));
     line.Write("\r\nT21.5C:H55.0%\r\n");
-    ASSERT_TRUE(WaitUntil([&] { return !Latest(link).empty(); }, 3000));
-    EXPECT_EQ(Latest(link, 5), "T21.5");
+    ASSERT_TRUE(WaitUntil([&] { return !LatestGroup(link).empty(); }, 3000));
+    EXPECT_EQ(LatestGroup(link, 5), "T21.5");
 }
 
 TEST(Reader, SendsTheRequestAtStartAndAfterEveryFrame)
 {
     CPseudoTerminal line;
     CSerialLink link(QStringLiteral("/nonexistent"));
-    const DeviceModel& model = GetDeviceModel(9);
-    ASSERT_EQ(link.OpenPort(1, line.Path(), RealDeviceMode, model), PortOpened);
-    link.StartReader(model);
+    ASSERT_TRUE(StartReading(link, line.Path(), 9));
     std::string requests;
     ASSERT_TRUE(WaitUntil([&] { return (requests += line.ReadAvailable()) == "\xFC"; }, 2000));
     line.Write("21.5\xB0"
@@ -111,9 +99,7 @@ TEST(Reader, RepeatsTheRequestWhileTheDeviceIsSilent)
 {
     CPseudoTerminal line;
     CSerialLink link(QStringLiteral("/nonexistent"));
-    const DeviceModel& model = GetDeviceModel(8);
-    ASSERT_EQ(link.OpenPort(1, line.Path(), RealDeviceMode, model), PortOpened);
-    link.StartReader(model);
+    ASSERT_TRUE(StartReading(link, line.Path(), 8));
     std::string requests;
     std::this_thread::sleep_for(std::chrono::milliseconds(4500));
     requests += line.ReadAvailable();
@@ -125,8 +111,7 @@ TEST(Reader, StopsWithinHalfASecond)
 {
     CPseudoTerminal line;
     CSerialLink link(QStringLiteral("/nonexistent"));
-    ASSERT_EQ(link.OpenPort(1, line.Path(), RealDeviceMode, GetDeviceModel(1)), PortOpened);
-    link.StartReader(GetDeviceModel(1));
+    ASSERT_TRUE(StartReading(link, line.Path(), 1));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const auto begin = std::chrono::steady_clock::now();
     link.StopReader();
