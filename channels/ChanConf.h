@@ -237,6 +237,7 @@ public:
 private:
     ChannelRecord* Writable(int ch);
     void ResetRecord(int ch);
+    void DescribeRecordedChannel(int ch);
     double Convert(int ch, const double* raw, double* values);
     double Finish(int ch, double value) const;
     double EvaluateFunction(int ch, const double* raw, double* values);

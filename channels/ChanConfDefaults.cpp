@@ -175,6 +175,17 @@ void CChannelConfig::ResetToDefaults()
     FillDataBarWithActive();
 }
 
+// A channel taken from a data file: its description gives limits, thresholds and calibration
+// points anew, without a calibration line, and its unit is chosen as for a fresh channel.
+void CChannelConfig::DescribeRecordedChannel(int ch)
+{
+    m_formulas[ch].reset();
+    ApplyDescription(ch);
+    m_records[ch].calGain = 1;
+    m_records[ch].calOffset = 0;
+    ChooseAutomaticUnit(m_records[ch]);
+}
+
 void CChannelConfig::BuildFromRecordedChannels(std::span<const ChannelRecord, ChannelCount> records,
                                                int column[ChannelCount])
 {
@@ -211,11 +222,7 @@ void CChannelConfig::BuildFromRecordedChannels(std::span<const ChannelRecord, Ch
         r.rangeMax = from.rangeMax;
         r.rangeMin = from.rangeMin;
         r.resolution = from.resolution;
-        m_formulas[k].reset();
-        ApplyDescription(k);
-        r.calGain = 1;
-        r.calOffset = 0;
-        ChooseAutomaticUnit(r);
+        DescribeRecordedChannel(k);
     }
     LoadSymbolBitmaps();
     Validate();
@@ -268,11 +275,7 @@ bool CChannelConfig::BuildFromOldRecordedChannels(std::span<const char> block,
         r.outputMin = value1;
         r.outputMax = value2;
         ToWindows1252(FromWindows1252(entry + 48, 12), r.unitSymbol);
-        m_formulas[k].reset();
-        ApplyDescription(k);
-        r.calGain = 1;
-        r.calOffset = 0;
-        ChooseAutomaticUnit(r);
+        DescribeRecordedChannel(k);
     }
     LoadSymbolBitmaps();
     Validate();
