@@ -25,7 +25,8 @@ TEST_P(PresetIntervals, OnlyThoseWithinTheDevicesRange)
 INSTANTIATE_TEST_SUITE_P(
     Ranges, PresetIntervals,
     testing::Values(PresetCase{1, 60, {1, 2, 5, 10, 20, 30, 60}},
-                    PresetCase{1, 86400, {1, 2, 5, 10, 20, 30, 60, 120, 300, 600, 1200, 1800, 3600}},
+                    PresetCase{
+                        1, 86400, {1, 2, 5, 10, 20, 30, 60, 120, 300, 600, 1200, 1800, 3600}},
                     PresetCase{10, 3600, {10, 20, 30, 60, 120, 300, 600, 1200, 1800, 3600}},
                     PresetCase{3, 50, {5, 10, 20, 30}}, PresetCase{7, 9, {}},
                     PresetCase{3600, 3600, {3600}}));

@@ -1,0 +1,91 @@
+// The Start Recording dialog; see StartRecordingDialog.h.
+#include "recording/ui/StartRecordingDialog.h"
+
+#include "recording/ProgramTime.h"
+#include "recording/RecordingInterval.h"
+#include "shell/Messages.h"
+#include "shell/ui/DialogLayout.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+CStartRecordingDialog::CStartRecordingDialog(int smallestInterval, int largestInterval,
+                                             QWidget* parent)
+    : QDialog(parent), m_smallest(smallestInterval), m_largest(largestInterval),
+      m_interval(smallestInterval)
+{
+    QWidget* form = LoadDialogLayout(5040, this);
+    if (form == nullptr)
+        return;
+    m_information = Control<QLabel>(form, 1354);
+    m_intervalField = Control<QComboBox>(form, 1355);
+    if (m_intervalField != nullptr) {
+        for (const int seconds : PresetRecordingIntervals(m_smallest, m_largest))
+            m_intervalField->addItem(QString::number(seconds));
+        // Selecting a preset changes the edit text too, so one connection serves both.
+        connect(m_intervalField, &QComboBox::editTextChanged, this,
+                &CStartRecordingDialog::ShowDuration);
+    }
+    if (auto* ok = Control<QPushButton>(form, 1))
+        connect(ok, &QPushButton::clicked, this, &CStartRecordingDialog::accept);
+    if (auto* cancel = Control<QPushButton>(form, 2))
+        connect(cancel, &QPushButton::clicked, this, &CStartRecordingDialog::reject);
+    if (auto* limits = Control<QPushButton>(form, 1353))
+        connect(limits, &QPushButton::clicked, this, &CStartRecordingDialog::LimitsRequested);
+    SetInterval(m_interval);
+}
+
+void CStartRecordingDialog::SetInterval(int seconds)
+{
+    m_interval = seconds;
+    if (m_intervalField == nullptr)
+        return;
+    const QString text = QString::number(seconds);
+    m_intervalField->setCurrentIndex(m_intervalField->findText(text));
+    m_intervalField->setEditText(text);
+    ShowDuration(text);
+}
+
+int CStartRecordingDialog::GetInterval() const
+{
+    return m_interval;
+}
+
+void CStartRecordingDialog::ShowDuration(const QString& text)
+{
+    if (m_information == nullptr)
+        return;
+    // A text that is no number counts as 0.
+    const int seconds = text.trimmed().toInt();
+    m_information->setText(FormatDuration(RoundUpToInterval(seconds, m_smallest)));
+}
+
+void CStartRecordingDialog::accept()
+{
+    if (m_intervalField != nullptr) {
+        bool isNumber = false;
+        const int seconds = m_intervalField->currentText().trimmed().toInt(&isNumber);
+        if (!isNumber) {
+            RejectEntry(LoadString(61712));
+            return;
+        }
+        if (seconds < m_smallest || seconds > m_largest) {
+            RejectEntry(
+                FormatString(61713, QString::number(m_smallest), QString::number(m_largest)));
+            return;
+        }
+        m_interval = int(RoundUpToInterval(seconds, m_smallest));
+    }
+    QDialog::accept();
+}
+
+void CStartRecordingDialog::RejectEntry(const QString& message)
+{
+    QMessageBox::warning(this, QApplication::applicationDisplayName(), message);
+    m_intervalField->setFocus();
+    m_intervalField->lineEdit()->selectAll();
+}
