@@ -509,7 +509,7 @@ bool CLoggerDoc::NeedsNewName() const
 
 QString CLoggerDoc::ProposedFileName() const
 {
-    QString name = m_files.empty() ? QString() : QFileInfo(m_files[0].name).fileName();
+    QString name = m_files.empty() ? QString() : QFileInfo(m_files[0].name).completeBaseName();
     const qsizetype cut = name.indexOf(QRegularExpression(QStringLiteral("[ #%;/\\\\]")));
     if (cut >= 0)
         name.truncate(cut);

@@ -30,10 +30,11 @@ inline void SwitchOn(CChannelConfig& config, int ch, int input, const char* name
 
 class RecordingFixture : public ::testing::Test
 {
-protected:
+public:
     // 19 July 2010 00:00 program time, with a zone bias of 0.
     static constexpr ProgramTime kDay = 1279497600;
 
+protected:
     RecordingFixture() : clock(kDay), scoped(clock)
     {
         SetStandardTimeBias(0);

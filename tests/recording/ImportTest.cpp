@@ -1,0 +1,170 @@
+// Coarser copies, the import command's flow, old files as file documents, and the window
+// layout stores.
+#include "RecordingFixture.h"
+
+#include "recording/Import.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+using namespace fixtures;
+
+namespace {
+
+DataFile Seconds(int count, const std::vector<std::string>& names)
+{
+    DataFile f;
+    f.start = RecordingFixture::kDay - 7200;
+    f.intervalMs = 1000;
+    f.names = names;
+    for (int k = 0; k < count; ++k)
+        f.rows.push_back({float(k), float(-k)});
+    f.limits = {{0, {30, 40}, {1, 2}}, {12, {31, 41}, {3, 4}}};
+    f.comments = {{"late", f.start + 20, 1, 50}, {"early", f.start + 3, 2, 10}};
+    return f;
+}
+
+TEST_F(RecordingFixture, ACoarserCopyKeepsEveryKthSampleLimitsAndComments)
+{
+    WriteBytes(Path(QStringLiteral("src.fwa")), Version200(Seconds(25, {"A", "B"})));
+    CRecordFile source;
+    source.OpenForReading(Path(QStringLiteral("src.fwa")));
+    ConvertInterval(source, Path(QStringLiteral("copy.fwa")), 10);
+    CRecordFile copy;
+    copy.OpenForReading(Path(QStringLiteral("copy.fwa")));
+    EXPECT_EQ(copy.GetInterval(), 10);
+    ASSERT_EQ(copy.GetSampleCount(), 2);
+    const float* rows = copy.MapSamples(-1);
+    EXPECT_EQ(rows[2], 10.0f);
+    EXPECT_EQ(rows[3], -10.0f);
+    const QByteArray limits = copy.ReadLimitRecords();
+    ASSERT_EQ(copy.GetLimitRecordCount(), 2);
+    EXPECT_EQ(CRecordFile::LimitRecordIndex(limits, 2, 1), 1); // 12 s at 10 s per sample
+    EXPECT_EQ(CRecordFile::LimitRecordLower(limits, 2, 1, 1), 4.0f);
+    const auto comments = copy.ReadComments();
+    ASSERT_EQ(comments.size(), 2u);
+    EXPECT_STREQ(comments[0].text, "early");
+
+    WriteBytes(Path(QStringLiteral("short.fwa")), Version200(Seconds(3, {"A", "B"})));
+    CRecordFile few;
+    few.OpenForReading(Path(QStringLiteral("short.fwa")));
+    ConvertInterval(few, Path(QStringLiteral("one.fwa")), 10);
+    CRecordFile one;
+    one.OpenForReading(Path(QStringLiteral("one.fwa")));
+    EXPECT_EQ(one.GetSampleCount(), 1);
+    EXPECT_EQ(one.MapSamples(-1)[0], 0.0f);
+}
+
+struct FinishingWizard : IImportUi
+{
+    bool ConfirmOverlap() override
+    {
+        ++overlapQuestions;
+        return true;
+    }
+    bool RunWizard(const QString&, ProgramTime, ProgramTime, int, int,
+                   const std::vector<StoredChannel>& channels, std::int32_t* assignment) override
+    {
+        shown = channels;
+        std::copy_n(assignment, ChannelCount, proposed);
+        return true;
+    }
+    int overlapQuestions = 0;
+    std::vector<StoredChannel> shown;
+    std::int32_t proposed[ChannelCount];
+};
+
+TEST_F(RecordingFixture, ImportingAFileAddsItsCopyBeforeTheRecording)
+{
+    auto doc = OpenRecording(false);
+    ASSERT_TRUE(doc->StartRecording());
+    Append(*doc, 3);
+    QTemporaryDir elsewhere;
+    const QString outside = elsewhere.filePath(QStringLiteral("import-source.fwa"));
+    WriteBytes(outside, Version200(Seconds(25, {"TEMPERATURE", "Other"})));
+    FinishingWizard wizard;
+    ASSERT_TRUE(ImportDataFile(outside, *doc, 10, wizard));
+    EXPECT_EQ(wizard.overlapQuestions, 0);
+    ASSERT_EQ(wizard.shown.size(), 2u);
+    EXPECT_EQ(wizard.proposed[0], 0); // matched to "Temperature" regardless of case
+    EXPECT_EQ(wizard.proposed[1], -1);
+    ASSERT_EQ(doc->GetFileCount(), 2);
+    EXPECT_EQ(QFileInfo(doc->GetFile(0).name).fileName(), QStringLiteral("import-source.fwa"));
+    EXPECT_EQ(doc->GetFile(0).interval, 10);
+    EXPECT_EQ(doc->GetStartTime(), kDay - 7200);
+    EXPECT_EQ(doc->GetMinInterval(), 10);
+    PointData point;
+    ASSERT_TRUE(doc->GetPointData(kDay - 7200 + 10, point));
+    EXPECT_EQ(point.value[0], 10.0f);
+    EXPECT_EQ(point.value[2], float(NoValue));
+    EXPECT_EQ(doc->GetCommentCount(), 2);
+
+    // The same file again, now from the data directory itself: a fresh name, after asking.
+    ASSERT_TRUE(ImportDataFile(doc->GetFile(0).name, *doc, 10, wizard));
+    EXPECT_EQ(wizard.overlapQuestions, 1);
+    EXPECT_EQ(QFileInfo(doc->GetFile(1).name).fileName(), QStringLiteral("Sylmo20100718aa.fwa"));
+}
+
+TEST_F(RecordingFixture, AnOldFileOpensAsDocumentAndIsSavedUnderANewName)
+{
+    DataFile f = Seconds(4, {"Temperature", "Humidity"});
+    f.comments = {{"old", 2, 1, 20}};
+    WriteBytes(Path(QStringLiteral("old.fwa")), Version101(f, double(kDay) + 7 * 3600));
+    CLoggerDoc doc;
+    ASSERT_TRUE(doc.OpenFile(Path(QStringLiteral("old.fwa")), Data(), {}));
+    EXPECT_FALSE(doc.IsRecordingDoc());
+    EXPECT_TRUE(doc.NeedsNewName());
+    EXPECT_EQ(doc.ProposedFileName(), QStringLiteral("old.fwa"));
+    EXPECT_EQ(doc.GetStartTime(), kDay);
+    ASSERT_TRUE(doc.SaveFileDocument(Path(QStringLiteral("new.fwa"))));
+    EXPECT_FALSE(doc.NeedsNewName());
+
+    CRecordFile saved;
+    saved.OpenForReading(Path(QStringLiteral("new.fwa")));
+    EXPECT_EQ(saved.GetVersion(), 200);
+    EXPECT_EQ(saved.GetSampleCount(), 4);
+    EXPECT_EQ(saved.MapSamples(-1)[7], -3.0f);
+    const auto comments = saved.ReadComments();
+    ASSERT_EQ(comments.size(), 1u);
+    EXPECT_EQ(comments[0].time, kDay + 2);
+    EXPECT_EQ(CRecordFile::LimitRecordUpper(saved.ReadLimitRecords(), 2, 1, 1), 41.0f);
+    EXPECT_EQ(fixtures::ReadBytes(Path(QStringLiteral("old.fwa"))).left(4),
+              QByteArray("\x65\0\0\0", 4)); // the source stays as it was
+}
+
+TEST_F(RecordingFixture, LayoutSlotsOfDocumentsAndTheOlderRecordingLayout)
+{
+    const QString slots = Path(QStringLiteral("MDIDataDoc.bin"));
+    CLayoutBlock block;
+    for (int i = 0; i < 11; ++i) {
+        block.SetCount(1 + i % 8);
+        ASSERT_TRUE(WriteDocumentLayouts(slots, QStringLiteral("f%1.fwa").arg(i), block, 1000 + i));
+    }
+    EXPECT_EQ(fixtures::ReadBytes(slots).size(), 239528);
+    CLayoutBlock read;
+    ReadDocumentLayouts(slots, QStringLiteral("f0.fwa"), read);
+    EXPECT_EQ(read.Count(), 0); // its slot went to the eleventh file
+    ReadDocumentLayouts(slots, QStringLiteral("f10.fwa"), read);
+    EXPECT_EQ(read.Count(), 3);
+    ReadDocumentLayouts(slots, QStringLiteral("f1.fwa"), read);
+    EXPECT_EQ(read.Count(), 2);
+
+    const QString recording = Path(QStringLiteral("MDIData.bin"));
+    QByteArray older(88804, '\0');
+    le::PutI32(older.data(), 12);
+    older[4 + 2960 * 7] = 'x';
+    WriteBytes(recording, older);
+    ReadRecordingLayouts(recording, read);
+    EXPECT_EQ(read.Count(), 8);
+    EXPECT_EQ(read.Layout(7)[0], 'x');
+    WriteBytes(recording, older.left(100));
+    ReadRecordingLayouts(recording, read);
+    EXPECT_EQ(read.Count(), 0);
+    block.SetCount(5);
+    ASSERT_TRUE(WriteRecordingLayouts(recording, block));
+    EXPECT_EQ(fixtures::ReadBytes(recording).size(), 23692);
+    ReadRecordingLayouts(recording, read);
+    EXPECT_EQ(read.Count(), 5);
+}
+
+} // namespace
