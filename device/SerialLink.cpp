@@ -344,7 +344,9 @@ int CSerialLink::OpenPort(int port, const QString& devicePath, int mode, const D
         return PortNumberInvalid;
     m_shared.devicePath =
         (devicePath.isEmpty() ? DefaultDevicePath(port) : devicePath).toLocal8Bit();
-    const int result = OpenAndConfigure(m_shared.devicePath, model, &m_shared.port);
+    int fd = -1;
+    const int result = OpenAndConfigure(m_shared.devicePath, model, &fd);
+    m_shared.port = fd; // kept after a refused setting, until ClosePort
     if (result != PortOpened)
         return Fail(result, errno);
     return PortOpened;
@@ -353,10 +355,10 @@ int CSerialLink::OpenPort(int port, const QString& devicePath, int mode, const D
 bool CSerialLink::ClosePort()
 {
     m_library.Close();
-    if (m_shared.port >= 0) {
-        DeviceCalls().TcFlush(m_shared.port, TCIOFLUSH);
-        DeviceCalls().Close(m_shared.port);
-        m_shared.port = -1;
+    const int fd = m_shared.port.exchange(-1);
+    if (fd >= 0) {
+        DeviceCalls().TcFlush(fd, TCIOFLUSH);
+        DeviceCalls().Close(fd);
     }
     return true;
 }

@@ -41,7 +41,7 @@ inline constexpr int SharedBufferSize = 1000;
 struct ReaderShared
 {
     std::atomic<std::uint8_t> stop{0};
-    int port = -1; // the open device; owned by the reader while it runs
+    std::atomic<int> port{-1}; // the open device; owned by the reader while it runs
     QByteArray devicePath;
     const DeviceModel* model = nullptr;
     std::uint8_t dataMask = 0xFF;
