@@ -1,0 +1,206 @@
+// Colour objects, grid-line styles and custom colours with their settings keys.
+#include "graph/ColourSettings.h"
+
+#include "shell/Profile.h"
+
+namespace {
+
+const QString Section = QStringLiteral("Colors");
+
+// A colour object's default: a fixed colour, or (fixed < 0) the system colour of a role.
+struct ColourObject
+{
+    unsigned nameId;
+    std::int32_t fixed;
+    SystemColour role;
+};
+
+constexpr std::int32_t FollowsSystem = -1;
+constexpr std::int32_t Red = RgbColour(255, 0, 0);
+
+constexpr ColourObject ColourObjects[ColourObjectCount] = {
+    {5606, FollowsSystem, SystemColour::ButtonText},
+    {5611, FollowsSystem, SystemColour::ButtonText},
+    {5609, Red, {}},
+    {5610, Red, {}},
+    {5608, Red, {}},
+    {5607, RgbColour(0, 255, 0), {}},
+    {5612, FollowsSystem, SystemColour::ButtonFace},
+    {5621, FollowsSystem, SystemColour::Window},
+    {5636, FollowsSystem, SystemColour::AppWorkspace},
+    {5618, FollowsSystem, SystemColour::ButtonShadow},
+    {5620, FollowsSystem, SystemColour::ButtonHighlight},
+    {5617, RgbColour(128, 0, 0), {}},
+    {5619, Red, {}},
+    {5614, FollowsSystem, SystemColour::ButtonText},
+    {5615, FollowsSystem, SystemColour::ButtonText},
+    {5613, FollowsSystem, SystemColour::ButtonText},
+    {5616, FollowsSystem, SystemColour::ButtonText},
+    {5625, FollowsSystem, SystemColour::ButtonText},
+    {5626, FollowsSystem, SystemColour::ButtonText},
+    {5629, FollowsSystem, SystemColour::ButtonShadow},
+    {5630, FollowsSystem, SystemColour::ButtonText},
+    {5623, FollowsSystem, SystemColour::ButtonText},
+    {5624, FollowsSystem, SystemColour::ButtonText},
+    {5627, FollowsSystem, SystemColour::ButtonText},
+    {5628, FollowsSystem, SystemColour::ButtonText},
+    {5634, FollowsSystem, SystemColour::ButtonText},
+    {5635, FollowsSystem, SystemColour::ButtonText},
+    {5633, FollowsSystem, SystemColour::ButtonText},
+    {5631, FollowsSystem, SystemColour::ButtonText},
+    {5632, FollowsSystem, SystemColour::ButtonText},
+    {5622, RgbColour(0, 0, 255), {}},
+};
+
+constexpr unsigned GridLineNames[GridLineCount] = {5637, 5638, 5639};
+constexpr LineStyle DefaultGridLine = {RgbColour(128, 128, 128), 1, 1};
+constexpr std::int32_t White = RgbColour(255, 255, 255);
+
+const ISystemColours* systemColours = nullptr;
+
+bool ValidIndex(int i, int count)
+{
+    return i >= 0 && i < count;
+}
+
+// Keys hold plain integers; a value that is no 0x00BBGGRR colour, pen style 0..4 or width
+// 0..10 was not written by the program and gives the default instead.
+int ReadInRange(const CProfile& profile, const QString& key, int defaultValue, int low, int high)
+{
+    const int value = profile.GetInt(Section, key, defaultValue);
+    return value >= low && value <= high ? value : defaultValue;
+}
+
+std::int32_t ReadColour(const CProfile& profile, const QString& key, std::int32_t defaultValue)
+{
+    return ReadInRange(profile, key, defaultValue, 0, 0xFFFFFF);
+}
+
+QString Key(const char* name, int i)
+{
+    return QString::fromLatin1(name) + QString::number(i);
+}
+
+} // namespace
+
+void SetSystemColours(const ISystemColours* source)
+{
+    systemColours = source;
+}
+
+std::int32_t GetSystemColour(SystemColour role)
+{
+    if (systemColours != nullptr)
+        return systemColours->GetSystemColour(role);
+    switch (role) {
+    case SystemColour::ButtonText:
+        return RgbColour(0, 0, 0);
+    case SystemColour::ButtonFace:
+        return RgbColour(240, 240, 240);
+    case SystemColour::AppWorkspace:
+        return RgbColour(171, 171, 171);
+    case SystemColour::ButtonShadow:
+        return RgbColour(160, 160, 160);
+    case SystemColour::Window:
+    case SystemColour::ButtonHighlight:
+        break;
+    }
+    return White;
+}
+
+ColourSettings::ColourSettings()
+{
+    m_customColours.fill(White);
+    for (int i = 0; i < ColourObjectCount; ++i)
+        m_colours[i] = GetDefaultColour(i);
+    m_gridLines.fill(DefaultGridLine);
+}
+
+std::int32_t ColourSettings::GetColour(int i) const
+{
+    return ValidIndex(i, ColourObjectCount) ? m_colours[i] : 0;
+}
+
+void ColourSettings::SetColour(int i, std::int32_t colour)
+{
+    if (!ValidIndex(i, ColourObjectCount))
+        return;
+    m_colours[i] = colour;
+    m_coloursChanged = true;
+}
+
+std::int32_t ColourSettings::GetDefaultColour(int i)
+{
+    if (!ValidIndex(i, ColourObjectCount))
+        return 0;
+    const ColourObject& object = ColourObjects[i];
+    return object.fixed == FollowsSystem ? GetSystemColour(object.role) : object.fixed;
+}
+
+unsigned ColourSettings::GetColourNameId(int i)
+{
+    return ValidIndex(i, ColourObjectCount) ? ColourObjects[i].nameId : 0;
+}
+
+LineStyle ColourSettings::GetGridLine(int i) const
+{
+    return ValidIndex(i, GridLineCount) ? m_gridLines[i] : DefaultGridLine;
+}
+
+void ColourSettings::SetGridLine(int i, std::int32_t colour, std::int32_t penStyle,
+                                 std::int32_t width)
+{
+    if (!ValidIndex(i, GridLineCount))
+        return;
+    m_gridLines[i] = {colour, penStyle, width};
+    m_linesChanged = true;
+}
+
+LineStyle ColourSettings::GetDefaultGridLine(int)
+{
+    return DefaultGridLine;
+}
+
+unsigned ColourSettings::GetGridLineNameId(int i)
+{
+    return ValidIndex(i, GridLineCount) ? GridLineNames[i] : 0;
+}
+
+void ColourSettings::LoadColours(const CProfile& profile)
+{
+    for (int i = 0; i < CustomColourCount; ++i)
+        m_customColours[i] = ReadColour(profile, Key("CustCol", i), White);
+    m_customChanged = false;
+    for (int i = 0; i < ColourObjectCount; ++i)
+        m_colours[i] = ReadColour(profile, Key("Color", i), GetDefaultColour(i));
+    m_coloursChanged = false;
+    for (int i = 0; i < GridLineCount; ++i) {
+        const LineStyle fallback = GetDefaultGridLine(i);
+        m_gridLines[i] = {ReadColour(profile, Key("LineColor", i), fallback.colour),
+                          ReadInRange(profile, Key("LineStyle", i), fallback.penStyle, 0, 4),
+                          ReadInRange(profile, Key("LineWidth", i), fallback.width, 0, 10)};
+    }
+    m_linesChanged = false;
+}
+
+void ColourSettings::SaveColours(CProfile& profile) const
+{
+    if (m_customChanged)
+        for (int i = 0; i < CustomColourCount; ++i)
+            profile.WriteInt(Section, Key("CustCol", i), m_customColours[i]);
+    if (m_coloursChanged)
+        for (int i = 0; i < ColourObjectCount; ++i)
+            profile.WriteInt(Section, Key("Color", i), m_colours[i]);
+    if (m_linesChanged)
+        for (int i = 0; i < GridLineCount; ++i) {
+            profile.WriteInt(Section, Key("LineColor", i), m_gridLines[i].colour);
+            profile.WriteInt(Section, Key("LineStyle", i), m_gridLines[i].penStyle);
+            profile.WriteInt(Section, Key("LineWidth", i), m_gridLines[i].width);
+        }
+}
+
+ColourSettings& GetColourSettings()
+{
+    static ColourSettings settings;
+    return settings;
+}
