@@ -176,7 +176,9 @@ FormulaCompileResult CChannelConfig::SetFormula(int ch, const QString& text)
     if (!ValidChannel(ch))
         return {false, FormulaError::None, 0};
     auto tree = std::make_unique<FormulaTree>();
-    const FormulaCompileResult result = tree->Compile(text);
+    // A formula channel always has a formula: an empty field means the constant 0.
+    const FormulaCompileResult result =
+        tree->Compile(text.trimmed().isEmpty() ? QStringLiteral("0") : text);
     m_formulas[ch] = result.ok ? std::move(tree) : nullptr;
     return result;
 }

@@ -85,7 +85,8 @@ public:
                           double outputMax);
     void SetSensorType(int ch, SensorType sensor);
     void SetFunction(int ch, PredefinedFunctionId function, std::span<const int> arguments);
-    // Compiles `text` as the channel's formula; on an error the channel keeps no formula.
+    // Compiles `text` as the channel's formula (an empty text as "0"); on an error the
+    // channel keeps no formula.
     FormulaCompileResult SetFormula(int ch, const QString& text);
     const FormulaTree* GetFormula(int ch) const;
     int GetSymbolIndex(int ch) const;

@@ -107,6 +107,10 @@ TEST_F(ChannelsFixture, ChannelTypesComputeFromTheirInputs)
     Immediate(4, 6); // beyond the device's inputs: reads input 0
     config.SetChannelOn(5, true);
     config.SetChannelType(5, ChannelType::Formula); // without a formula: 0
+    config.SetChannelOn(8, true);
+    config.SetChannelType(8, ChannelType::Formula);
+    ASSERT_TRUE(config.SetFormula(8, QStringLiteral("  ")).ok);
+    EXPECT_EQ(config.GetFormula(8)->GetText(true), QStringLiteral("0")) << "an empty field";
     config.SetMeasuringRange(5, -1000, 1000, 0.1);
     Immediate(6, 0, 0, 10); // clamped to the range
 

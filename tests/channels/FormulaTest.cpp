@@ -64,6 +64,17 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"INPUT(0) <> INPUT(1)", 1, "INPUT(0)<>INPUT(1)"},
         ValueCase{"INPUT(0)>=10", 1, nullptr}, ValueCase{"INPUT(0) <= 9", 0, nullptr}));
 
+TEST(Formula, KeywordsAreCaseInsensitive)
+{
+    FormulaTree lower;
+    FormulaTree upper;
+    ASSERT_TRUE(lower.Compile(QStringLiteral("input(0) * 2")).ok);
+    ASSERT_TRUE(upper.Compile(QStringLiteral("INPUT(0)*2")).ok);
+    EXPECT_TRUE(lower == upper);
+    ASSERT_TRUE(upper.Compile(QStringLiteral("INPUT(0)*3")).ok);
+    EXPECT_FALSE(lower == upper);
+}
+
 TEST(Formula, FoldedConstantsKeepTheirExactValue)
 {
     FormulaTree tree;
