@@ -8,7 +8,7 @@
 
 #include <map>
 #include <set>
-#include <vector>
+#include <string>
 
 namespace {
 
@@ -81,9 +81,9 @@ Picture ReadPicture(const QString& path)
     return picture;
 }
 
-QString ViewBox(int width, int height)
+std::string ViewBox(int width, int height)
 {
-    return QStringLiteral("0 0 %1 %2").arg(width).arg(height);
+    return QStringLiteral("0 0 %1 %2").arg(width).arg(height).toStdString();
 }
 
 struct StripCase
@@ -108,14 +108,14 @@ TEST_P(ImageStrip, HoldsEveryImageInItsCellAndNothingWhereBlank)
 {
     const StripCase& c = GetParam();
     const Picture picture = ReadPicture(QString::fromLatin1(c.file));
-    EXPECT_EQ(picture.viewBox, ViewBox(c.cellWidth * c.count, c.cellHeight));
+    EXPECT_EQ(picture.viewBox.toStdString(), ViewBox(c.cellWidth * c.count, c.cellHeight));
     for (int i = 0; i < c.count; ++i) {
         const auto cell = picture.cells.find(i);
         if (c.blank.count(i)) {
-            EXPECT_EQ(cell, picture.cells.end()) << "image " << i << " must be blank";
+            EXPECT_TRUE(cell == picture.cells.end()) << "image " << i << " must be blank";
             continue;
         }
-        ASSERT_NE(cell, picture.cells.end()) << "image " << i << " is missing";
+        ASSERT_TRUE(cell != picture.cells.end()) << "image " << i << " is missing";
         EXPECT_EQ(cell->second.x, double(i * c.cellWidth)) << "image " << i;
         EXPECT_GT(cell->second.drawingElements, 0) << "image " << i << " draws nothing";
     }
@@ -151,7 +151,7 @@ TEST_P(SinglePicture, IsADrawingOfItsStatedSize)
 {
     const SingleCase& c = GetParam();
     const Picture picture = ReadPicture(QString::fromLatin1(c.file));
-    EXPECT_EQ(picture.viewBox, ViewBox(c.width, c.height));
+    EXPECT_EQ(picture.viewBox.toStdString(), ViewBox(c.width, c.height));
     EXPECT_GT(picture.drawingElements, 0);
 }
 
@@ -198,7 +198,7 @@ TEST(PictureList, DescribesExactlyThePicturesOfTheFolder)
     QStringList present = QDir(QStringLiteral(":/bitmaps")).entryList({QStringLiteral("*.svg")});
     described.sort();
     present.sort();
-    EXPECT_EQ(described, present);
+    EXPECT_EQ(described.join(u' ').toStdString(), present.join(u' ').toStdString());
 }
 
 } // namespace
