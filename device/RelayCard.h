@@ -1,6 +1,6 @@
 // The relay card on the parallel port: a plain output latch, one byte sets all eight relays
 // (bit r-1 is relay r). Every update opens the port, writes the byte and closes it again, as
-// the card expects; nothing stays open between updates.
+// the card expects; nothing stays open between updates. Main thread only.
 #pragma once
 
 #include <QString>

@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,33 @@ TEST_P(GoldenFrameTest, DecodesToTheInstrumentsValues)
 
 INSTANTIATE_TEST_SUITE_P(Devices, GoldenFrameTest, testing::ValuesIn(Frames),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Noise from a bad line: any bytes, with the terminators mixed in, must decode without
+// touching a place beyond the device's inputs.
+TEST(DecodeFrameGroup, RandomGroupsStayWithinTheInputs)
+{
+    std::mt19937 random(12345);
+    constexpr double Sentinel = -7777;
+    for (int type = 0; type < DescribedDeviceType; ++type) {
+        const DeviceModel& model = GetDeviceModel(type);
+        const std::string alphabet = std::string("0123456789ABCDEFV.-+: \xB0"
+                                                 "FCH%@$\r\n\t") +
+                                     std::string(model.Terminator());
+        for (int round = 0; round < 2000; ++round) {
+            std::string group(random() % 120, ' ');
+            for (char& c : group)
+                c = random() % 4 ? alphabet[random() % alphabet.size()] : char(random());
+            group += model.Terminator();
+            double values[20];
+            std::fill(std::begin(values), std::end(values), Sentinel);
+            ASSERT_TRUE(DecodeFrameGroup(model, group, values, model.inputs)) << type;
+            for (int i = model.inputs; i < 20; ++i)
+                ASSERT_EQ(values[i], Sentinel) << "type " << type << " place " << i;
+            for (int i = 0; i < model.inputs; ++i)
+                ASSERT_FALSE(std::isnan(values[i])) << "type " << type << " input " << i;
+        }
+    }
+}
 
 TEST(DecodeFrameGroup, FewerPlacesThanInputsGiveNothing)
 {
