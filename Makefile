@@ -34,9 +34,16 @@ configure: deps $(BUILD)/build.ninja
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Starts the program; a newcomer sees it come up without any device attached.
+# Starts the program on its built-in simulator of a hygro-thermometer (device type 0), so a
+# newcomer sees live values without any device. The demonstration runs from a folder of its
+# own with its own settings and data, next to a copy of the program.
+DEMO = $(BUILD)/demo
+
 run: build
-	$(BUILD)/bin/Sylmo
+	mkdir -p $(DEMO)/config
+	cp -f $(BUILD)/bin/Sylmo $(BUILD)/bin/SylmoRes_0409.so $(DEMO)/
+	printf '[Simulator]\nUseSimulator=2\n' > $(DEMO)/Simulator.ini
+	cd $(DEMO) && XDG_CONFIG_HOME=$$PWD/config ./Sylmo -device 0 -station 0
 
 # Every test, then the core tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
 test: build

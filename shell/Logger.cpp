@@ -187,6 +187,23 @@ void CLoggerApp::BuildDaylightSavingTable()
     SetDaylightSavingRule(&m_daylightSaving);
 }
 
+void CLoggerApp::CreateChannelConfiguration(IStartupHost& host)
+{
+    m_pressure.Load();
+    m_proxy = std::make_unique<CMeasuringDeviceProxy>(m_deviceType, m_programDirectory);
+    m_proxyInputs = std::make_unique<CProxyInputs>(*m_proxy);
+    ChannelConfigContext context;
+    context.deviceType = m_deviceType;
+    context.programDirectory = m_programDirectory;
+    context.dataDirectory = m_dataPath;
+    context.inputs = m_proxyInputs.get();
+    context.pressure = &m_pressure;
+    context.showInformation = [&host](const QString& text) { host.ShowInformation(text); };
+    m_config = std::make_unique<CChannelConfig>(std::move(context));
+    // A configured file that cannot be read has been reported; the defaults serve then.
+    m_config->LoadAtStartUp();
+}
+
 void CLoggerApp::RunStartup(const QStringList& arguments, IStartupHost& host, bool& proceed)
 {
     proceed = false;
@@ -215,6 +232,7 @@ void CLoggerApp::RunStartup(const QStringList& arguments, IStartupHost& host, bo
     ReadNumberFormat();
     LoadDesktopSettings();
     CopyVendorConfiguration();
+    CreateChannelConfiguration(host);
 
     if (!host.CreateMainWindow())
         return;
@@ -252,6 +270,9 @@ void CLoggerApp::ExitInstance()
         write("PlcmntNormBottom", m_placement.normalBottom);
         write("ShowDST", m_daylightSaving.ShowDaylightSaving() ? 1 : 0);
         settings.WriteString(kDesktop, QStringLiteral("DataPath"), m_dataPath);
+        if (m_proxy)
+            m_proxy->SaveHardwareSettings();
+        m_config.reset();
         settings.Flush();
     } catch (...) {
         // Shutdown goes on whatever fails here.

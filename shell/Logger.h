@@ -4,12 +4,17 @@
 // created through IStartupHost, which the user interface implements; tests implement it too.
 #pragma once
 
+#include "channels/ChanConf.h"
+#include "device/MeasuringDeviceProxy.h"
+#include "mainwnd/AmbientPressure.h"
+#include "recording/LiveLoop.h"
 #include "shell/DaylightSaving.h"
 #include "shell/ResourceLibrary.h"
 
 #include <QString>
 #include <QStringList>
 #include <climits>
+#include <memory>
 
 // What start-up needs from the user interface.
 class IStartupHost
@@ -25,6 +30,8 @@ public:
     virtual bool CreateMainWindow() = 0;
     // Opens a data file given on the command line; false when that fails.
     virtual bool OpenDocumentFile(const QString& path) = 0;
+    // An information message box (repairs of a damaged channel configuration report here).
+    virtual void ShowInformation(const QString& text) = 0;
 };
 
 // The user's number format, read from the regional settings.
@@ -89,6 +96,8 @@ public:
     void LoadDesktopSettings();
     void CopyVendorConfiguration();
     void BuildDaylightSavingTable();
+    // Creates the device proxy and the channel configuration and loads the configuration.
+    void CreateChannelConfiguration(IStartupHost& host);
 
     const QString& ProgramDirectory() const { return m_programDirectory; }
     const QString& ProgramBaseName() const { return m_baseName; }
@@ -109,6 +118,11 @@ public:
     }
     const CResourceLibrary& Resources() const { return m_resources; }
 
+    // The program-wide objects that live for the whole run (null before start-up made them).
+    CChannelConfig* ChannelConfig() const { return m_config.get(); }
+    CMeasuringDeviceProxy* Proxy() const { return m_proxy.get(); }
+    CAmbientPressureSetting& AmbientPressure() { return m_pressure; }
+
 private:
     void RunStartup(const QStringList& arguments, IStartupHost& host, bool& proceed);
 
@@ -125,4 +139,8 @@ private:
     CDaylightSaving m_daylightSaving;
     CResourceLibrary m_resources;
     bool m_settingsSelected = false;
+    CAmbientPressureSetting m_pressure;
+    std::unique_ptr<CMeasuringDeviceProxy> m_proxy;
+    std::unique_ptr<CProxyInputs> m_proxyInputs;
+    std::unique_ptr<CChannelConfig> m_config;
 };

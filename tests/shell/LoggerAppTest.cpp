@@ -64,6 +64,7 @@ public:
         return instanceFree;
     }
     void ShowStartupMessage(const QString& text) override { messages.append(text); }
+    void ShowInformation(const QString& text) override { information.append(text); }
     bool CreateMainWindow() override
     {
         ++windows;
@@ -77,6 +78,7 @@ public:
     bool instanceFree = true;
     QString guardName;
     QStringList messages;
+    QStringList information;
     QStringList opened;
     int windows = 0;
 };
