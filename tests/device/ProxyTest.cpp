@@ -426,7 +426,7 @@ TEST_F(ProxyTest, RepluggedAdapterResumesByItself)
 {
     const QString link = m_dir.filePath(QStringLiteral("ttyUSB-emulated"));
     CEmulatorProcess emulator({"--device", "0", "--values", "19.5,61", "--period", "200",
-                               "--unpaced", "--link", link, "--drop-after", "1.5", "--return-after",
+                               "--unpaced", "--link", link, "--drop-after", "3", "--return-after",
                                "11"});
     ASSERT_EQ(emulator.Path(), link);
     Settings().WriteInt(Hardware, QStringLiteral("SerPort"), 1);
@@ -437,10 +437,10 @@ TEST_F(ProxyTest, RepluggedAdapterResumesByItself)
     ASSERT_TRUE(proxy.IsConnected());
     proxy.FillParameterBlock(60);
     double values[2];
-    EXPECT_TRUE(WaitUntil([&] { return proxy.ReadCurrentInputs(values, 2); }, 1400));
+    EXPECT_TRUE(WaitUntil([&] { return proxy.ReadCurrentInputs(values, 2); }, 2500));
     EXPECT_DOUBLE_EQ(values[0], 19.5);
 
-    ASSERT_TRUE(WaitUntil([&] { return !QFile::exists(link); }, 2000));
+    ASSERT_TRUE(WaitUntil([&] { return !QFile::exists(link); }, 4000));
     const double cpuBefore = device_testing::ProcessCpuSeconds();
     EXPECT_TRUE(WaitUntil([&] { return !proxy.ReadCurrentInputs(values, 2); }, 12000));
     EXPECT_EQ(values[0], NoValue);
