@@ -129,6 +129,7 @@ void CMeasuringDeviceProxy::SaveHardwareSettings()
     if (m_simulatorMode != RealDeviceMode)
         return;
     Settings().WriteInt(Hardware, QStringLiteral("SerPort"), m_serialPort);
+    Settings().WriteString(Hardware, QStringLiteral("SerDevice"), m_serialDevice);
     Settings().WriteInt(Hardware, QStringLiteral("RelaisPort"), m_relayPort);
 }
 

@@ -109,10 +109,14 @@ public:
 
     int GetSerialPort() const { return m_serialPort; }
     int SetSerialPort(int port, bool reconnect);
+    // Hardware/SerDevice: a device path that replaces /dev/ttyS{n-1}; empty for port n itself.
+    // Takes effect with the next connection.
+    const QString& GetSerialDevice() const { return m_serialDevice; }
+    void SetSerialDevice(const QString& path) { m_serialDevice = path; }
     int GetRelayPort() const { return m_relayPort; }
     void SetRelayPort(int port) { m_relayPort = port; }
     int GetSimulatorMode() const { return m_simulatorMode; }
-    // Writes SerPort and RelaisPort to the settings file, except in a simulator mode.
+    // Writes SerPort, SerDevice and RelaisPort to the settings file, except in a simulator mode.
     void SaveHardwareSettings();
 
     // Current raw input values into values[0..count-1]; false (all NoValue) when the block is
