@@ -62,6 +62,7 @@ TEST_P(SetPressure, StoresOnlyAnInteger)
         auto* field = Control<QLineEdit>(dialog, 1432);
         shown = field->text();
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Backspace);
         QTest::keyClicks(field, test.entry);
         if (!test.integer) {
             WhenModal([&](QWidget* box) {
