@@ -1,6 +1,7 @@
 // The application object's start-up and shutdown; see Logger.h.
 #include "shell/Logger.h"
 
+#include "device/DeviceDescription.h"
 #include "recording/ProgramTime.h"
 #include "shell/ExceptionTools.h"
 #include "shell/Messages.h"
@@ -190,6 +191,10 @@ void CLoggerApp::BuildDaylightSavingTable()
 void CLoggerApp::CreateChannelConfiguration(IStartupHost& host)
 {
     m_pressure.Load();
+    // The device described by a file needs its description before anything reads its row;
+    // without a usable description the program serves device type 0.
+    if (m_deviceType == 14 && !LoadDeviceDescription(m_programDirectory).IsAvailable())
+        m_deviceType = 0;
     m_proxy = std::make_unique<CMeasuringDeviceProxy>(m_deviceType, m_programDirectory);
     m_proxyInputs = std::make_unique<CProxyInputs>(*m_proxy);
     ChannelConfigContext context;

@@ -1,24 +1,254 @@
-// The main window; see MainFrm.h.
+// The main window: creation, post-creation start, timer and close sequence; see MainFrm.h.
 #include "mainwnd/ui/MainFrm.h"
 
+#include "device/ui/DeviceDialogs.h"
+#include "mainwnd/ui/CurDataBar.h"
+#include "mainwnd/ui/CurrentDataDialog.h"
+#include "mainwnd/ui/ExitProgramDialog.h"
+#include "shell/ExceptionTools.h"
 #include "shell/Logger.h"
 #include "shell/Messages.h"
+#include "shell/Profile.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMdiArea>
+#include <QSoundEffect>
 #include <QStatusBar>
+#include <QTimerEvent>
 
-CMainFrame::CMainFrame(QWidget* parent)
-    : QMainWindow(parent), m_documents(new QMdiArea(this)), m_messagePane(new QLabel(this))
+namespace {
+
+const QString kRecord = QStringLiteral("Record");
+const QString kDesktop = QStringLiteral("Desktop");
+const QString kSound = QStringLiteral("Sound");
+constexpr int kTimerInterval = 1000;
+
+} // namespace
+
+CMainFrame::CMainFrame(CLoggerApp* app, QWidget* parent)
+    : QMainWindow(parent), m_app(app), m_documents(new QMdiArea(this))
 {
     setObjectName(QStringLiteral("MainFrame"));
     setCentralWidget(m_documents);
     // The frame resource's first text is the application name shown in the title.
     setWindowTitle(LoadString(5303).section(u'\n', 0, 0));
-    statusBar()->addWidget(m_messagePane, 1);
-    m_messagePane->setObjectName(QStringLiteral("MessagePane"));
-    m_messagePane->setText(IdleMessage());
+    CreateStatusBar();
+    CreateMenus();
+    if (m_app != nullptr && m_app->ChannelConfig() != nullptr) {
+        CChannelConfig& config = *m_app->ChannelConfig();
+        m_symbols.Load(config);
+        m_dataBar = new CCurDataBar(config, m_symbols, this);
+        addDockWidget(Qt::LeftDockWidgetArea, m_dataBar);
+        m_liveLoop = std::make_unique<CLiveLoop>(config, *m_app->Proxy(), *this);
+        LoadSettings();
+    }
     resize(900, 600);
+    UpdateCommandStates();
+}
+
+CMainFrame::~CMainFrame()
+{
+    Shutdown();
+}
+
+void CMainFrame::CreateStatusBar()
+{
+    QFont font(QStringLiteral("DejaVu Sans"), 9);
+    font.setStyleHint(QFont::SansSerif);
+    statusBar()->setFont(font);
+    const QFontMetrics metrics(font);
+    const int widths[4] = {0, metrics.horizontalAdvance(QStringLiteral("88.88.88 88:88:88.88 8")),
+                           metrics.horizontalAdvance(QStringLiteral("8888888.888888 abcd")),
+                           metrics.horizontalAdvance(QStringLiteral("8888888.888888 abcd"))};
+    for (int pane = 0; pane < 4; ++pane) {
+        m_panes[pane] = new QLabel(this);
+        m_panes[pane]->setObjectName(pane == 0 ? QStringLiteral("MessagePane")
+                                               : QStringLiteral("Pane%1").arg(pane));
+        if (pane == 0) {
+            statusBar()->addWidget(m_panes[pane], 1);
+        } else {
+            m_panes[pane]->setMinimumWidth(widths[pane]);
+            m_panes[pane]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            statusBar()->addPermanentWidget(m_panes[pane]);
+        }
+    }
+    m_panes[0]->setText(IdleMessage());
+}
+
+void CMainFrame::LoadSettings()
+{
+    const CProfile& settings = Settings();
+    m_recording = settings.GetInt(kRecord, QStringLiteral("RecordingOn"), 0) != 0;
+    m_pristine = settings.GetInt(kRecord, QStringLiteral("Pristine"), 1) != 0;
+    m_exportFile = settings.GetString(kRecord, QStringLiteral("CurExportFile"));
+    m_exportPeriod = settings.GetInt(kRecord, QStringLiteral("CurExportDist"), 0);
+    m_compassRose = settings.GetInt(kDesktop, QStringLiteral("CompassRose"), 1) != 0;
+    for (int channel = 0; channel < ChannelCount; ++channel)
+        m_liveLoop->SetSounds(channel,
+                              settings.GetString(kSound, QStringLiteral("Hi%1").arg(channel)),
+                              settings.GetString(kSound, QStringLiteral("Lo%1").arg(channel)));
+    m_liveLoop->SetExport(m_exportFile, m_exportPeriod,
+                          m_app->Numbers().decimalSeparator.isEmpty()
+                              ? QChar(u'.')
+                              : m_app->Numbers().decimalSeparator.at(0));
+}
+
+void CMainFrame::SaveRecordKeys()
+{
+    CProfile& settings = Settings();
+    settings.WriteInt(kRecord, QStringLiteral("RecordingOn"), m_recording ? 1 : 0);
+    settings.WriteInt(kRecord, QStringLiteral("Pristine"), m_pristine ? 1 : 0);
+    settings.WriteString(kRecord, QStringLiteral("CurExportFile"), m_exportFile);
+    settings.WriteInt(kRecord, QStringLiteral("CurExportDist"), m_exportPeriod);
+    // The recording state must survive a power cut right after this.
+    settings.Flush();
+}
+
+void CMainFrame::SaveFrameKeys()
+{
+    CProfile& settings = Settings();
+    settings.WriteInt(kDesktop, QStringLiteral("CompassRose"), m_compassRose ? 1 : 0);
+    m_app->AmbientPressure().Save();
+    // A cleared sound is written empty so that it stays cleared.
+    for (int channel = 0; channel < ChannelCount; ++channel) {
+        const QString upper = m_liveLoop->GetUpperSound(channel);
+        const QString lower = m_liveLoop->GetLowerSound(channel);
+        const QString hiKey = QStringLiteral("Hi%1").arg(channel);
+        const QString loKey = QStringLiteral("Lo%1").arg(channel);
+        if (!upper.isEmpty() || settings.HasKey(kSound, hiKey))
+            settings.WriteString(kSound, hiKey, upper);
+        if (!lower.isEmpty() || settings.HasKey(kSound, loKey))
+            settings.WriteString(kSound, loKey, lower);
+    }
+    settings.Flush();
+}
+
+bool CMainFrame::EnsureRecordingDocument()
+{
+    if (m_document)
+        return true;
+    auto document = std::make_unique<CLoggerDoc>(this);
+    if (!document->OpenRecording(m_app->DataPath(), *m_app->ChannelConfig(), m_app->Proxy(),
+                                 m_pristine, m_recording))
+        return false;
+    m_document = std::move(document);
+    m_liveLoop->SetRecording(m_document.get(), m_recording);
+    return true;
+}
+
+bool CMainFrame::PostCreate()
+{
+    if (m_app == nullptr || !m_liveLoop)
+        return false;
+    bool proceed = false;
+    const bool completed = GUARDED("MainFrm", 5857, [&] {
+        QDir::setCurrent(m_app->DataPath());
+        CMeasuringDeviceProxy& proxy = *m_app->Proxy();
+        if (proxy.Open(*this) == 0) {
+            m_ended = true;
+            return;
+        }
+        CChannelConfig& config = *m_app->ChannelConfig();
+        if (proxy.IsConnected() && !m_recording) {
+            SetStatusTextId(5820);
+            proxy.FillParameterBlock(config.GetRecordingInterval());
+            ClearStatusText();
+        }
+        CloseSplash();
+        m_dataBar->RefreshBar();
+        m_liveLoop->LiveUpdate(true);
+        if (!m_pristine && EnsureRecordingDocument() && m_recording && proxy.IsConnected()) {
+            int queued = 0;
+            if (!proxy.GetStandaloneInfo(&queued, nullptr, nullptr, nullptr)) {
+                QApplication::beep();
+                ShowProblem(LoadString(5845));
+            }
+            m_liveLoop->ContinueRecording();
+            MoveQueuedReadings(proxy, m_document.get(), *this);
+            SaveRecordKeys();
+        }
+        m_timer.start(kTimerInterval, this);
+        proceed = true;
+    });
+    if (!completed)
+        m_ended = true;
+    UpdateCommandStates();
+    return completed && proceed;
+}
+
+void CMainFrame::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == m_timer.timerId())
+        OnTimerTick();
+    else
+        QMainWindow::timerEvent(event);
+}
+
+void CMainFrame::OnTimerTick()
+{
+    // A problem dialog opened by a tick runs its own event loop; ticks wait until it closes.
+    if (m_inTick || !m_liveLoop)
+        return;
+    m_inTick = true;
+    GUARDED("MainFrm", 5835, [&] {
+        m_liveLoop->SetPending(m_pending);
+        m_liveLoop->Tick();
+        m_pending = m_liveLoop->GetPending();
+    });
+    m_inTick = false;
+    UpdateCommandStates();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (m_ended || m_app == nullptr || !m_liveLoop) {
+        Shutdown();
+        event->accept();
+        return;
+    }
+    if (m_recording && m_document) {
+        CMeasuringDeviceProxy& proxy = *m_app->Proxy();
+        if (proxy.GetStandaloneInfo(nullptr, nullptr, nullptr, nullptr))
+            MoveQueuedReadings(proxy, m_document.get(), *this);
+        QApplication::beep();
+        CExitProgramDialog dialog(QApplication::applicationDisplayName(), this);
+        m_exitDialog = &dialog;
+        const int answer = dialog.exec();
+        m_exitDialog = nullptr;
+        if (answer != QDialog::Accepted) {
+            event->ignore();
+            return;
+        }
+        m_document->StopRecording();
+        m_recording = false;
+        m_liveLoop->SetRecording(m_document.get(), false);
+    }
+    Shutdown();
+    event->accept();
+}
+
+void CMainFrame::Shutdown()
+{
+    if (m_shutDown || m_app == nullptr || !m_liveLoop)
+        return;
+    m_shutDown = true;
+    m_timer.stop();
+    try {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        SaveRecordKeys();
+        SaveFrameKeys();
+        if (m_document)
+            m_document->Close(m_recording);
+        m_app->Proxy()->Close();
+        QApplication::restoreOverrideCursor();
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        LogUnknownException(BuildTimeStamp(), "MainFrm", __LINE__);
+    }
 }
 
 QString CMainFrame::IdleMessage() const
@@ -28,6 +258,19 @@ QString CMainFrame::IdleMessage() const
     return LoadString(57345);
 }
 
+void CMainFrame::SetStatusTextId(unsigned textId)
+{
+    if (textId == 0)
+        ClearStatusText();
+    else
+        SetStatusText(LoadString(textId));
+}
+
+void CMainFrame::ClearStatusText()
+{
+    m_panes[0]->setText(IdleMessage());
+}
+
 void CMainFrame::BringToFront()
 {
     if (isMinimized())
@@ -35,4 +278,9 @@ void CMainFrame::BringToFront()
     show();
     raise();
     activateWindow();
+}
+
+bool CMainFrame::IsConnected() const
+{
+    return m_app != nullptr && m_app->Proxy() != nullptr && m_app->Proxy()->IsConnected();
 }

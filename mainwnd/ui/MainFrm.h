@@ -1,27 +1,146 @@
-// The main window: a multiple-document frame with the status bar. The live display, menus,
-// toolbar and commands are built on this frame.
+// The main window: a multiple-document frame with the status bar and the current data bar.
+// It owns the one-second timer that drives everything live through the live loop, carries
+// the program-level commands (recording, current data, interface, pressure) and the close
+// sequence with its auto-closing Exit Program confirmation.
 #pragma once
 
+#include "channels/ui/ChannelSymbols.h"
+#include "device/MeasuringDeviceProxy.h"
+#include "recording/LiveLoop.h"
+#include "recording/LoggerDoc.h"
+
+#include <QBasicTimer>
+#include <QHash>
 #include <QMainWindow>
+#include <memory>
 
-class QMdiArea;
+class CLoggerApp;
+class CCurDataBar;
+class CCurrentDataDialog;
+class CExitProgramDialog;
+class CTransmittingDataBlocksDialog;
+class QAction;
 class QLabel;
+class QMdiArea;
+class QSoundEffect;
 
-class CMainFrame : public QMainWindow
+class CMainFrame : public QMainWindow,
+                   public IDeviceConnectionUi,
+                   public ILiveLoopHost,
+                   public ITransferProgress,
+                   public IDocumentHost
 {
     Q_OBJECT
 public:
-    explicit CMainFrame(QWidget* parent = nullptr);
+    // Command ids of the frame.
+    enum Command
+    {
+        StartRecordingCommand = 32822,
+        StopRecordingCommand = 32823,
+        CurrentDataCommand = 32820,
+        InterfaceCommand = 32808,
+        PressureCommand = 32826,
+        ViewCurrentDataBarCommand = 32825,
+        ExitCommand = 57665,
+    };
+
+    // Without an application object the frame is an empty window (no device, no bar).
+    explicit CMainFrame(CLoggerApp* app = nullptr, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // Connects to the device, opens the recording and starts the timer. False when the user
+    // chose to end the program.
+    bool PostCreate();
+    // Saves the state and closes the device and the recording without asking: the end of the
+    // close sequence, and the way out when the system ends the program.
+    void Shutdown();
 
     QMdiArea* DocumentArea() const { return m_documents; }
+    CCurDataBar* DataBar() const { return m_dataBar; }
+    QAction* Action(int commandId) const { return m_actions.value(commandId); }
+    CLoggerDoc* RecordingDocument() const { return m_document.get(); }
+    bool IsRecording() const { return m_recording; }
+    bool IsPristine() const { return m_pristine; }
+    CLiveLoop* LiveLoop() const { return m_liveLoop.get(); }
     // The status bar's text when nothing else is shown: the vendor's idle message, or
     // 57345 "Ready. Press F1 for help.".
     QString IdleMessage() const;
-
+    void SetStatusTextId(unsigned textId);
+    void ClearStatusText();
     // Brings the window to the front (asked by a second instance).
     void BringToFront();
+    // One tick of the timer (also called by tests).
+    void OnTimerTick();
+    // Enables the commands by their rules.
+    void UpdateCommandStates();
+
+    // IDeviceConnectionUi
+    void SetStatusText(const QString& text) override;
+    void CloseSplash() override;
+    void ShowNotice(const QString& text) override;
+    void ShowInterfaceDialog(CMeasuringDeviceProxy& proxy) override;
+    ConnectChoice AskAboutPortProblem(const QString& message, const QString& caption) override;
+    void RequestExit() override;
+    // ILiveLoopHost
+    bool CountDownExitDialog() override;
+    bool HasDataBar() const override;
+    void RepaintDataBarTile(int slot, int channel, double value) override;
+    void UpdateCurrentDataRow(int channel, double value) override;
+    void PlaySound(const QString& file) override;
+    // ITransferProgress (SetStatusText is shared with the connection)
+    void SetDownloading(bool downloading) override;
+    void SetPending(int pending) override;
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+    void OpenProgress(int lower, int upper) override;
+    void StepProgress() override;
+    bool TestCancel() override;
+    bool Confirm(const QString& question) override;
+    void CloseProgress() override;
+    // IDocumentHost
+    void UpdateAllViews(int hint) override;
+    void SetStatusText(unsigned textId) override { SetStatusTextId(textId); }
+    void ShowProblem(const QString& message) override;
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    void CreateMenus();
+    void CreateStatusBar();
+    void LoadSettings();
+    void SaveRecordKeys();
+    void SaveFrameKeys();
+    bool EnsureRecordingDocument();
+    void OnCommand(int commandId);
+    void StartRecordingCommandHandler();
+    void StopRecordingCommandHandler();
+    void CurrentDataCommandHandler();
+    void InterfaceCommandHandler();
+    void PressureCommandHandler();
+    bool IsConnected() const;
+
+    CLoggerApp* m_app;
     QMdiArea* m_documents;
-    QLabel* m_messagePane;
+    QLabel* m_panes[4] = {};
+    CCurDataBar* m_dataBar = nullptr;
+    CChannelSymbols m_symbols;
+    QHash<int, QAction*> m_actions;
+    std::unique_ptr<CLiveLoop> m_liveLoop;
+    std::unique_ptr<CLoggerDoc> m_document;
+    QBasicTimer m_timer;
+    bool m_inTick = false;
+    bool m_ended = false;
+    bool m_shutDown = false;
+    bool m_recording = false;
+    bool m_pristine = true;
+    bool m_compassRose = true;
+    int m_pending = -1;
+    QString m_exportFile;
+    int m_exportPeriod = 0;
+    CCurrentDataDialog* m_currentDataDialog = nullptr;
+    CExitProgramDialog* m_exitDialog = nullptr;
+    std::unique_ptr<CTransmittingDataBlocksDialog> m_progress;
+    std::unique_ptr<QSoundEffect> m_sound;
 };

@@ -51,7 +51,7 @@ void CLoggerUi::ShowStartupMessage(const QString& text)
 
 bool CLoggerUi::CreateMainWindow()
 {
-    m_mainFrame = std::make_unique<CMainFrame>();
+    m_mainFrame = std::make_unique<CMainFrame>(CLoggerApp::Instance());
     const WindowPlacement& placement = CLoggerApp::Instance()->Placement();
     if (placement.flags != -1 && placement.normalLeft != INT_MIN &&
         placement.normalRight > placement.normalLeft &&
@@ -71,7 +71,16 @@ bool CLoggerUi::CreateMainWindow()
     default:
         m_mainFrame->show();
     }
-    return true;
+    // Connects to the device, opens the recording and starts the timer; false when the user
+    // chose to end the program.
+    return m_mainFrame->PostCreate();
+}
+
+void CLoggerUi::DestroyMainWindow()
+{
+    if (m_mainFrame)
+        m_mainFrame->Shutdown();
+    m_mainFrame.reset();
 }
 
 void CLoggerUi::TakePlacement(WindowPlacement& placement) const
@@ -96,6 +105,12 @@ bool CLoggerUi::OpenDocumentFile(const QString& path)
     return false;
 }
 
+void CLoggerUi::ShowInformation(const QString& text)
+{
+    QMessageBox::information(QApplication::activeWindow(), QString::fromLatin1(kApplicationTitle),
+                             text);
+}
+
 int RunLoggerApplication(QApplication& application)
 {
     QApplication::setApplicationDisplayName(QString::fromLatin1(kApplicationTitle));
@@ -109,6 +124,9 @@ int RunLoggerApplication(QApplication& application)
                      &QCoreApplication::quit);
     const int result = application.exec();
     ui.TakePlacement(app.Placement());
+    // Also when the system ended the program without the close sequence: the recording
+    // state is saved and the recording goes on at the next start.
+    ui.DestroyMainWindow();
     app.ExitInstance();
     return result;
 }

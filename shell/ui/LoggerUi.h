@@ -21,10 +21,13 @@ public:
     void ShowStartupMessage(const QString& text) override;
     bool CreateMainWindow() override;
     bool OpenDocumentFile(const QString& path) override;
+    void ShowInformation(const QString& text) override;
 
     CMainFrame* MainFrame() const { return m_mainFrame.get(); }
     // True when start-up ended because another instance serves this device and station.
     bool HandedOver() const { return m_handedOver; }
+    // Saves the main window's state, closes device and recording, and destroys the window.
+    void DestroyMainWindow();
     // Writes the main window's current placement into `placement`.
     void TakePlacement(WindowPlacement& placement) const;
 

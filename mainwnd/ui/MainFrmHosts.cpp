@@ -1,0 +1,150 @@
+// What the device link, the live loop, the transfer of queued readings and the recording
+// document ask of the main window.
+#include "mainwnd/ui/MainFrm.h"
+
+#include "device/ui/DeviceDialogs.h"
+#include "mainwnd/ui/CurDataBar.h"
+#include "mainwnd/ui/CurrentDataDialog.h"
+#include "mainwnd/ui/ExitProgramDialog.h"
+#include "shell/ExceptionTools.h"
+#include "shell/Logger.h"
+#include "shell/ui/ProblemDialog.h"
+
+#include <QApplication>
+#include <QAudioDevice>
+#include <QLabel>
+#include <QMediaDevices>
+#include <QMessageBox>
+#include <QSoundEffect>
+#include <QUrl>
+
+void CMainFrame::SetStatusText(const QString& text)
+{
+    m_panes[0]->setText(text.isEmpty() ? IdleMessage() : text);
+    m_panes[0]->repaint();
+}
+
+void CMainFrame::CloseSplash()
+{
+    // Start-up shows no splash window yet, so there is nothing to close.
+}
+
+void CMainFrame::ShowNotice(const QString& text)
+{
+    QMessageBox::information(this, QApplication::applicationDisplayName(), text);
+}
+
+void CMainFrame::ShowInterfaceDialog(CMeasuringDeviceProxy& proxy)
+{
+    RunInterfaceDialog(proxy, false, this);
+}
+
+ConnectChoice CMainFrame::AskAboutPortProblem(const QString& message, const QString& caption)
+{
+    QApplication::beep();
+    QMessageBox::critical(this, caption, message);
+    return RunCommunicationProblemDialog(this);
+}
+
+void CMainFrame::RequestExit()
+{
+    m_ended = true;
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+bool CMainFrame::CountDownExitDialog()
+{
+    return m_exitDialog != nullptr && m_exitDialog->CountDown();
+}
+
+bool CMainFrame::HasDataBar() const
+{
+    return m_dataBar != nullptr;
+}
+
+void CMainFrame::RepaintDataBarTile(int slot, int, double value)
+{
+    if (m_dataBar)
+        m_dataBar->UpdateTile(slot, value);
+}
+
+void CMainFrame::UpdateCurrentDataRow(int channel, double value)
+{
+    if (m_currentDataDialog)
+        m_currentDataDialog->UpdateRow(channel, value);
+}
+
+void CMainFrame::PlaySound(const QString& file)
+{
+    // Without an audio output a sound effect would pretend to play; skip it then.
+    if (file.isEmpty() || QMediaDevices::audioOutputs().isEmpty())
+        return;
+    if (m_sound && m_sound->isPlaying())
+        return;
+    m_sound = std::make_unique<QSoundEffect>();
+    m_sound->setSource(QUrl::fromLocalFile(file));
+    m_sound->play();
+}
+
+void CMainFrame::SetDownloading(bool downloading)
+{
+    m_liveLoop->SetDownloading(downloading);
+}
+
+void CMainFrame::SetPending(int pending)
+{
+    m_pending = pending;
+    m_liveLoop->SetPending(pending);
+}
+
+void CMainFrame::BeginWaitCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void CMainFrame::EndWaitCursor()
+{
+    QApplication::restoreOverrideCursor();
+}
+
+void CMainFrame::OpenProgress(int lower, int upper)
+{
+    m_progress = std::make_unique<CTransmittingDataBlocksDialog>(this);
+    m_progress->SetRange(lower, upper);
+    m_progress->SetStep(1);
+    m_progress->show();
+}
+
+void CMainFrame::StepProgress()
+{
+    if (m_progress)
+        m_progress->StepIt();
+}
+
+bool CMainFrame::TestCancel()
+{
+    return m_progress && m_progress->TestCancel();
+}
+
+bool CMainFrame::Confirm(const QString& question)
+{
+    return QMessageBox::question(this, QApplication::applicationDisplayName(), question) ==
+           QMessageBox::Yes;
+}
+
+void CMainFrame::CloseProgress()
+{
+    m_progress.reset();
+}
+
+void CMainFrame::UpdateAllViews(int)
+{
+    // The recording's views redraw themselves from the document; the frame has none of its own.
+}
+
+void CMainFrame::ShowProblem(const QString& message)
+{
+    CProblemDialog dialog(message, GetLog(), this);
+    dialog.exec();
+    ClearLog();
+}
