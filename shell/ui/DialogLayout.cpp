@@ -1,6 +1,11 @@
 // Loading dialog layouts from the resource library.
 #include "shell/ui/DialogLayout.h"
 
+#include "graph/ui/AdvBitmapButton.h"
+#include "graph/ui/AdvCalibrationChart.h"
+#include "graph/ui/AdvPictureButton.h"
+#include "graph/ui/AdvScrollBar.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFontMetrics>
@@ -9,6 +14,37 @@
 
 namespace {
 
+// Creates the program's own controls that layouts name by class; the plain loader would
+// silently make them their base class.
+class CDialogLoader : public QUiLoader
+{
+public:
+    using QUiLoader::QUiLoader;
+
+    QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override
+    {
+        QWidget* widget = CreateOwnControl(className, parent);
+        if (widget == nullptr)
+            return QUiLoader::createWidget(className, parent, name);
+        widget->setObjectName(name);
+        return widget;
+    }
+
+private:
+    static QWidget* CreateOwnControl(const QString& className, QWidget* parent)
+    {
+        if (className == QLatin1String("CAdvScrollBar"))
+            return new CAdvScrollBar(parent);
+        if (className == QLatin1String("CAdvBitmapButton"))
+            return new CAdvBitmapButton(parent);
+        if (className == QLatin1String("CAdvPictureButton"))
+            return new CAdvPictureButton(parent);
+        if (className == QLatin1String("CAdvCalibrationChart"))
+            return new CAdvCalibrationChart(parent);
+        return nullptr;
+    }
+};
+
 QUiLoader& Loader()
 {
     // The loader's constructor would load every Designer plugin on the library paths; the
@@ -16,7 +52,7 @@ QUiLoader& Loader()
     static QUiLoader* loader = [] {
         const QStringList paths = QCoreApplication::libraryPaths();
         QCoreApplication::setLibraryPaths({});
-        auto* created = new QUiLoader(qApp);
+        auto* created = new CDialogLoader(qApp);
         QCoreApplication::setLibraryPaths(paths);
         return created;
     }();
