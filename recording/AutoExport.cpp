@@ -49,15 +49,8 @@ bool WriteExportFile(const QString& path, std::time_t now, const CChannelConfig&
     }
     CFileCalls& calls = FileCalls();
     const int fd = calls.Open(path.toLocal8Bit().constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int error = fd < 0 ? errno : 0;
-    for (qsizetype done = 0; error == 0 && done < text.size();) {
-        const ssize_t put =
-            calls.PWrite(fd, text.constData() + done, std::size_t(text.size() - done), done);
-        if (put < 0)
-            error = errno;
-        else
-            done += put;
-    }
+    const int error =
+        fd < 0 ? errno : WriteFully(fd, text.constData(), std::size_t(text.size()), 0);
     if (fd >= 0)
         calls.Close(fd);
     if (error == 0)

@@ -89,6 +89,20 @@ int CFileCalls::Unlink(const char* path)
     return ::unlink(path);
 }
 
+int WriteFully(int fd, const void* data, std::size_t size, off_t offset)
+{
+    const char* in = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t put = g_calls->PWrite(fd, in, size, offset);
+        if (put < 0)
+            return errno;
+        in += put;
+        size -= std::size_t(put);
+        offset += put;
+    }
+    return 0;
+}
+
 CFileCalls& FileCalls()
 {
     return *g_calls;

@@ -27,6 +27,10 @@ public:
     virtual int Unlink(const char* path);
 };
 
+// Writes all `size` bytes at `offset` through the calls in use: 0, or the errno value of the
+// write that failed.
+int WriteFully(int fd, const void* data, std::size_t size, off_t offset);
+
 // The calls in use; the plain system calls unless a test installed others.
 CFileCalls& FileCalls();
 // Installs `calls` (nullptr: the system calls again). The caller keeps ownership.

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QTimeZone>
+#include <algorithm>
 #include <ctime>
 #include <optional>
 
@@ -90,6 +91,39 @@ ProgramTime FromCalendarRecord(const CalendarRecord& record)
         return 0;
     return MakeProgramTime(record.year, record.month, record.day, record.hour, record.minute,
                            record.second);
+}
+
+CalendarRecord ToControlFields(ProgramTime t)
+{
+    const CDaylightSaving& rule = DaylightSavingRule();
+    return ToCalendarRecord(rule.IsDaylightSaving(t) ? ProgramTime(std::int64_t(t) - rule.Bias())
+                                                     : t);
+}
+
+ProgramTime FromControlFields(const CalendarRecord& fields)
+{
+    const CDaylightSaving& rule = DaylightSavingRule();
+    const ProgramTime t = FromCalendarRecord(fields);
+    return rule.IsDaylightSaving(t) ? ProgramTime(std::int64_t(t) + rule.Bias()) : t;
+}
+
+ProgramTime FromCalendarDay(const CalendarRecord& day)
+{
+    CalendarRecord noon = day;
+    noon.hour = 12;
+    noon.minute = 0;
+    noon.second = 0;
+    return FromControlFields(noon);
+}
+
+ProgramTime CombineDayAndTime(const CalendarRecord& day, const CalendarRecord& time,
+                              ProgramTime first, ProgramTime last)
+{
+    CalendarRecord combined = day;
+    combined.hour = time.hour;
+    combined.minute = time.minute;
+    combined.second = time.second;
+    return std::clamp(FromControlFields(combined), first, std::max(first, last));
 }
 
 QString FormatTime(ProgramTime t)

@@ -45,6 +45,17 @@ CalendarRecord ToCalendarRecord(ProgramTime t);
 // As MakeProgramTime; a year before 1900 gives 0.
 ProgramTime FromCalendarRecord(const CalendarRecord& record);
 
+// Exchange with date and time controls (calendars, time pickers), which show the time a
+// clock on the wall shows: a time inside the daylight-saving period is handed to a control
+// moved by the daylight-saving bias, and moved back when it is read from one.
+CalendarRecord ToControlFields(ProgramTime t);
+ProgramTime FromControlFields(const CalendarRecord& fields);
+// A day picked in a calendar alone stands for 12:00:00 of that day.
+ProgramTime FromCalendarDay(const CalendarRecord& day);
+// A calendar's day combined with a time picker's time of day, kept within [first, last].
+ProgramTime CombineDayAndTime(const CalendarRecord& day, const CalendarRecord& time,
+                              ProgramTime first, ProgramTime last);
+
 // The time text: user's short date, ", ", the user's time, and the daylight-saving marker when
 // the rule puts t into summer time (then the shown time is moved by the bias).
 QString FormatTime(ProgramTime t);

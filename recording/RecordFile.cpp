@@ -161,15 +161,8 @@ void CRecordFile::ReadExactly(void* buffer, std::int64_t size, std::int64_t offs
 
 void CRecordFile::WriteExactly(const void* buffer, std::int64_t size, std::int64_t offset)
 {
-    const char* in = static_cast<const char*>(buffer);
-    while (size > 0) {
-        const ssize_t put = FileCalls().PWrite(m_fd, in, std::size_t(size), off_t(offset));
-        if (put < 0)
-            ThrowFileError(errno);
-        in += put;
-        size -= put;
-        offset += put;
-    }
+    if (const int error = WriteFully(m_fd, buffer, std::size_t(size), off_t(offset)))
+        ThrowFileError(error);
 }
 
 void CRecordFile::ReadHeader()

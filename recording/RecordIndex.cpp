@@ -109,15 +109,7 @@ bool ReplaceFile(const QString& path, const QByteArray& bytes)
     const int fd = calls.Open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0)
         return false;
-    int error = 0;
-    for (qsizetype done = 0; done < bytes.size() && error == 0;) {
-        const ssize_t put =
-            calls.PWrite(fd, bytes.constData() + done, std::size_t(bytes.size() - done), done);
-        if (put < 0)
-            error = errno;
-        else
-            done += put;
-    }
+    int error = WriteFully(fd, bytes.constData(), std::size_t(bytes.size()), 0);
     if (error == 0 && calls.FSync(fd) != 0)
         error = errno;
     calls.Close(fd);

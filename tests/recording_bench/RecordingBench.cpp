@@ -1,0 +1,144 @@
+// Recording benchmarks: one appended sample (which must not touch the heap), segments and a
+// min/max scan over a year at 60 s and a month at 1 s, and opening a recording of 1000 files.
+#include "channels/ChanConf.h"
+#include "recording/LoggerDoc.h"
+#include "shell/Profile.h"
+#include "support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+std::atomic<long> g_allocations{0};
+
+// A data directory with its own settings and a recording made by the document itself. The
+// clock stands still: sample times come from the rows, and a standing clock keeps the
+// once-a-minute flush of the mapping out of the measurements.
+class Recording
+{
+public:
+    Recording(int interval, long samples) : m_clock(1262304000), m_scoped(m_clock)
+    {
+        SetStandardTimeBias(0);
+        SelectSettingsFile(m_dir.filePath(QStringLiteral("Sylmo_0_0.INI")));
+        m_config.ResetToDefaults();
+        m_config.SetRecordingInterval(interval);
+        m_doc = std::make_unique<CLoggerDoc>();
+        m_doc->OpenRecording(m_dir.path(), m_config, nullptr, false, false);
+        m_doc->StartRecording();
+        for (long k = 0; k < samples; ++k)
+            Append(double(k % 1000));
+    }
+    ~Recording() { SelectSettingsFile(QString()); }
+
+    void Append(double value)
+    {
+        const double raw[8] = {value, -value, value, value, value, value, value, value};
+        m_doc->AppendPoint(raw, false);
+    }
+    // Closes the document and opens the recording afresh from its index.
+    void Reopen()
+    {
+        m_doc->StopRecording();
+        m_doc->Close(false);
+        m_doc = std::make_unique<CLoggerDoc>();
+        m_doc->OpenRecording(m_dir.path(), m_config, nullptr, false, false);
+    }
+    CLoggerDoc& Doc() { return *m_doc; }
+    QString Path() const { return m_dir.path(); }
+    CChannelConfig& Config() { return m_config; }
+
+private:
+    QTemporaryDir m_dir;
+    testing_support::ManualClock m_clock;
+    testing_support::ScopedClock m_scoped;
+    CChannelConfig m_config;
+    std::unique_ptr<CLoggerDoc> m_doc;
+};
+
+void AppendPoint(benchmark::State& state)
+{
+    Recording recording(1, 0);
+    CLoggerDoc& doc = recording.Doc();
+    long allocating = 0;
+    for (auto _ : state) {
+        const int files = doc.GetFileCount();
+        const long before = g_allocations.load();
+        recording.Append(21.5);
+        // A rollover to the next file may allocate; an ordinary append must not.
+        if (doc.GetFileCount() == files && g_allocations.load() != before)
+            ++allocating;
+    }
+    state.counters["allocating_appends"] = double(allocating);
+    if (allocating > 0)
+        state.SkipWithError("an ordinary append allocated memory");
+}
+BENCHMARK(AppendPoint);
+
+void ScanRecording(benchmark::State& state, int interval, long samples)
+{
+    Recording recording(interval, samples);
+    recording.Reopen();
+    CLoggerDoc& doc = recording.Doc();
+    for (auto _ : state) {
+        std::vector<DataSegment> segments;
+        doc.GetSegments(doc.GetStartTime(), doc.GetEndTime(), segments);
+        double min = 0, max = 0;
+        doc.GetMinMax(0, doc.GetStartTime(), doc.GetEndTime(), min, max);
+        benchmark::DoNotOptimize(min + max);
+        benchmark::DoNotOptimize(segments.data());
+    }
+    state.counters["files"] = doc.GetFileCount();
+}
+BENCHMARK_CAPTURE(ScanRecording, YearAt60s, 60, 365L * 1440)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ScanRecording, MonthAt1s, 1, 30L * 86400)->Unit(benchmark::kMillisecond);
+
+void OpenThousandFiles(benchmark::State& state)
+{
+    // One week per file at an hour per sample: 168 samples in each of 1000 files.
+    Recording recording(3600, 1000L * 168 - 999);
+    recording.Reopen();
+    for (auto _ : state) {
+        CLoggerDoc doc;
+        doc.OpenRecording(recording.Path(), recording.Config(), nullptr, false, false);
+        std::vector<DataSegment> segments;
+        doc.GetSegments(doc.GetStartTime(), doc.GetEndTime(), segments);
+        state.counters["files"] = doc.GetFileCount();
+        state.counters["segments"] = double(segments.size());
+    }
+}
+BENCHMARK(OpenThousandFiles)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
