@@ -83,6 +83,11 @@ TEST_F(CliDataFile, OldFilesDumpAndForeignFilesFail)
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.startsWith(QStringLiteral("time\tTemperature\tHumidity\n")));
     EXPECT_TRUE(r.out.contains(QStringLiteral("\t21.5\t40.25\n")));
+    const QString copy = dir.filePath(QStringLiteral("new.fwa"));
+    ASSERT_EQ(RunCli({QStringLiteral("convert"), old, copy}).exitCode, 0);
+    EXPECT_TRUE(
+        RunCli({QStringLiteral("info"), copy}).out.startsWith(QStringLiteral("version: 200\n")));
+    EXPECT_EQ(RunCli({QStringLiteral("dump"), copy}).out, r.out);
 
     const QString text = dir.filePath(QStringLiteral("notes.fwa"));
     WriteBytes(text, "a text file\n");
