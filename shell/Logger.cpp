@@ -2,6 +2,7 @@
 #include "shell/Logger.h"
 
 #include "device/DeviceDescription.h"
+#include "graph/ColourSettings.h"
 #include "recording/ProgramTime.h"
 #include "shell/ExceptionTools.h"
 #include "shell/Messages.h"
@@ -236,6 +237,7 @@ void CLoggerApp::RunStartup(const QStringList& arguments, IStartupHost& host, bo
     SelectSettingsFile();
     ReadNumberFormat();
     LoadDesktopSettings();
+    GetColourSettings().LoadColours(Settings());
     CopyVendorConfiguration();
     CreateChannelConfiguration(host);
 
@@ -275,6 +277,7 @@ void CLoggerApp::ExitInstance()
         write("PlcmntNormBottom", m_placement.normalBottom);
         write("ShowDST", m_daylightSaving.ShowDaylightSaving() ? 1 : 0);
         settings.WriteString(kDesktop, QStringLiteral("DataPath"), m_dataPath);
+        GetColourSettings().SaveColours(settings);
         if (m_proxy)
             m_proxy->SaveHardwareSettings();
         m_config.reset();

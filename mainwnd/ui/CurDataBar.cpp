@@ -4,6 +4,7 @@
 #include "channels/ChanConf.h"
 #include "channels/ui/ChannelSymbols.h"
 #include "graph/ColourSettings.h"
+#include "graph/ui/PaletteSystemColours.h"
 #include "shell/Messages.h"
 
 #include <QPainter>
@@ -16,11 +17,6 @@ namespace {
 int ButtonId(int slot)
 {
     return slot < 30 ? 1017 + slot : 1433 + (slot - 30);
-}
-
-QColor FromColourRef(std::int32_t bgr)
-{
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
 
 QRect ToQRect(const BarRect& r, int shift)
@@ -104,7 +100,7 @@ public:
         if (relay >= 1 && relay <= 8) {
             const QRect lamp(box.right() - 12, box.bottom() - 12, 10, 10);
             const bool on = config.GetRelayState(relay) != 0;
-            painter.fillRect(lamp, FromColourRef(colours.GetColour(on ? 4 : 5)));
+            painter.fillRect(lamp, ToQColor(colours.GetColour(on ? 4 : 5)));
             painter.setPen(palette().dark().color());
             painter.drawLine(lamp.topLeft(), lamp.topRight());
             painter.drawLine(lamp.topLeft(), lamp.bottomLeft());
@@ -117,7 +113,7 @@ public:
             colour = 2;
         else if (config.IsBelowLowerLimit(channel, display))
             colour = 3;
-        painter.setPen(FromColourRef(colours.GetColour(colour)));
+        painter.setPen(ToQColor(colours.GetColour(colour)));
         painter.setFont(valueFont);
         painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text);
     }
@@ -133,7 +129,7 @@ protected:
         const int count = std::min(config.GetDataBarCount(), CCurDataBar::kButtons);
         for (int slot = 0; slot < count; ++slot) {
             if (layout.nameShown) {
-                painter.setPen(FromColourRef(GetColourSettings().GetColour(0)));
+                painter.setPen(ToQColor(GetColourSettings().GetColour(0)));
                 painter.setFont(nameFont);
                 painter.drawText(ToQRect(layout.name, slot * layout.tileHeight),
                                  Qt::AlignCenter | Qt::TextSingleLine,

@@ -239,6 +239,9 @@ void CMainFrame::Shutdown()
     m_timer.stop();
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);
+        // Readings still queued in memory would be lost with the program.
+        if (m_recording && m_document)
+            MoveQueuedReadings(*m_app->Proxy(), m_document.get(), *this);
         SaveRecordKeys();
         SaveFrameKeys();
         if (m_document)

@@ -128,6 +128,8 @@ void CMainFrame::StartRecordingCommandHandler()
         return;
     GUARDED("MainFrm", 5861, [&] {
         config.SetRecordingInterval(dialog.GetInterval());
+        // The interval travels with the channels: the next start polls the queue at it.
+        config.Save();
         if (!EnsureRecordingDocument())
             ThrowFlow("MainFrm", __LINE__, QStringLiteral("No recording document."));
         SetStatusTextId(5820);

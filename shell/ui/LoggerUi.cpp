@@ -1,6 +1,7 @@
 // The user-interface side of start-up; see LoggerUi.h.
 #include "shell/ui/LoggerUi.h"
 
+#include "graph/ui/PaletteSystemColours.h"
 #include "mainwnd/ui/MainFrm.h"
 #include "shell/ui/TerminationSignals.h"
 
@@ -115,6 +116,8 @@ int RunLoggerApplication(QApplication& application)
 {
     QApplication::setApplicationDisplayName(QString::fromLatin1(kApplicationTitle));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/program/5303.svg")));
+    // Colours that follow the desktop take its palette.
+    UsePaletteSystemColours();
     CLoggerUi ui;
     CLoggerApp app(QCoreApplication::applicationFilePath());
     if (!app.InitInstance(QCoreApplication::arguments().mid(1), ui))

@@ -2,16 +2,19 @@
 // starting and stopping a recording, and the recording going on after a restart.
 #include "mainwnd/ui/CurDataBar.h"
 #include "mainwnd/ui/MainFrm.h"
+#include "recording/ui/StartRecordingDialog.h"
 #include "shell/Logger.h"
 #include "shell/Profile.h"
 #include "shell/ui/LoggerUi.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -76,6 +79,77 @@ TEST(MainFrameLive, TheBarShowsSimulatedValues)
         EXPECT_TRUE(frame->Action(CMainFrame::StartRecordingCommand)->isEnabled());
         EXPECT_FALSE(frame->Action(CMainFrame::StopRecordingCommand)->isEnabled());
         EXPECT_FALSE(frame->IsRecording());
+        ui.DestroyMainWindow();
+        app.ExitInstance();
+    }
+}
+
+// Answers the Start Recording dialog with a one-second interval as soon as it opens.
+void AnswerStartRecordingWithOneSecond()
+{
+    QTimer::singleShot(0, [] {
+        if (auto* dialog =
+                qobject_cast<CStartRecordingDialog*>(QApplication::activeModalWidget())) {
+            dialog->SetInterval(1);
+            dialog->accept();
+        }
+    });
+}
+
+int SampleCount(const CLoggerDoc& document)
+{
+    int total = 0;
+    for (int i = 0; i < document.GetFileCount(); ++i)
+        total += document.GetFile(i).sampleCount;
+    return total;
+}
+
+TEST(MainFrameLive, ARecordingStartedInTheWindowGoesOnAfterTheProgramWasEnded)
+{
+    SimulatorInstallation installation;
+    testing_support::ManualClock clock(1'700'000'000);
+    testing_support::ScopedClock useClock(clock);
+    int recordedBefore = 0;
+    {
+        CLoggerUi ui;
+        CLoggerApp app(installation.ProgramFile());
+        ASSERT_TRUE(app.InitInstance({"-device", "0"}, ui));
+        CMainFrame* frame = ui.MainFrame();
+        AnswerStartRecordingWithOneSecond();
+        frame->Action(CMainFrame::StartRecordingCommand)->trigger();
+        ASSERT_TRUE(frame->IsRecording());
+        EXPECT_FALSE(frame->Action(CMainFrame::StartRecordingCommand)->isEnabled());
+        EXPECT_TRUE(frame->Action(CMainFrame::StopRecordingCommand)->isEnabled());
+        EXPECT_FALSE(frame->Action(CMainFrame::InterfaceCommand)->isEnabled());
+        for (int tick = 0; tick < 10; ++tick) {
+            clock.Advance(1);
+            frame->OnTimerTick();
+        }
+        ASSERT_NE(frame->RecordingDocument(), nullptr);
+        recordedBefore = SampleCount(*frame->RecordingDocument());
+        EXPECT_GE(recordedBefore, 8);
+        // The system ends the program: no close sequence, the recording stays on.
+        ui.DestroyMainWindow();
+        app.ExitInstance();
+    }
+    EXPECT_EQ(CProfile(installation.root.filePath("config/Sylmo/Sylmo_0_0.INI"))
+                  .GetInt("Record", "RecordingOn", 0),
+              1);
+    clock.Advance(5);
+    {
+        CLoggerUi ui;
+        CLoggerApp app(installation.ProgramFile());
+        ASSERT_TRUE(app.InitInstance({"-device", "0"}, ui));
+        CMainFrame* frame = ui.MainFrame();
+        ASSERT_TRUE(frame->IsRecording());
+        ASSERT_NE(frame->RecordingDocument(), nullptr);
+        EXPECT_GE(SampleCount(*frame->RecordingDocument()), recordedBefore);
+        for (int tick = 0; tick < 12; ++tick) {
+            clock.Advance(1);
+            frame->OnTimerTick();
+        }
+        EXPECT_GE(SampleCount(*frame->RecordingDocument()), recordedBefore + 8)
+            << "files: " << frame->RecordingDocument()->GetFileCount();
         ui.DestroyMainWindow();
         app.ExitInstance();
     }
