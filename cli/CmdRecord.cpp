@@ -2,6 +2,7 @@
 // document and files. The data directory holds the recording and its settings file
 // (Sylmo_<device>_0.INI); a recording that was running there when the command ended, however
 // it ended, continues at the next start.
+#include "channels/ProxyInputSource.h"
 #include "cli/CliCommand.h"
 
 #include "recording/LiveLoop.h"
@@ -137,7 +138,7 @@ int Record(const RecordOptions& o, QTextStream& err)
     CMeasuringDeviceProxy proxy(o.device, o.programDir);
     if (proxy.Open(ui) == 0 || !proxy.IsConnected())
         return 1;
-    CProxyInputs inputs(proxy);
+    CProxyInputSource inputs(proxy);
     ChannelConfigContext context;
     context.deviceType = o.device;
     context.programDirectory = o.programDir;

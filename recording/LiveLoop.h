@@ -29,20 +29,6 @@ public:
     virtual void PlaySound(const QString& file) = 0;
 };
 
-// The proxy as the source of current raw inputs of the channel configuration.
-class CProxyInputs : public IRawInputSource
-{
-public:
-    explicit CProxyInputs(CMeasuringDeviceProxy& proxy) : m_proxy(proxy) {}
-    bool ReadCurrentInputs(double* values, int count) override
-    {
-        return m_proxy.ReadCurrentInputs(values, count);
-    }
-
-private:
-    CMeasuringDeviceProxy& m_proxy;
-};
-
 class CLiveLoop
 {
 public:

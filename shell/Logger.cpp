@@ -197,7 +197,7 @@ void CLoggerApp::CreateChannelConfiguration(IStartupHost& host)
     if (m_deviceType == 14 && !LoadDeviceDescription(m_programDirectory).IsAvailable())
         m_deviceType = 0;
     m_proxy = std::make_unique<CMeasuringDeviceProxy>(m_deviceType, m_programDirectory);
-    m_proxyInputs = std::make_unique<CProxyInputs>(*m_proxy);
+    m_proxyInputs = std::make_unique<CProxyInputSource>(*m_proxy);
     ChannelConfigContext context;
     context.deviceType = m_deviceType;
     context.programDirectory = m_programDirectory;

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "channels/ChanConf.h"
+#include "channels/ProxyInputSource.h"
 #include "device/MeasuringDeviceProxy.h"
 #include "mainwnd/AmbientPressure.h"
-#include "recording/LiveLoop.h"
 #include "shell/DaylightSaving.h"
 #include "shell/ResourceLibrary.h"
 
@@ -141,6 +141,6 @@ private:
     bool m_settingsSelected = false;
     CAmbientPressureSetting m_pressure;
     std::unique_ptr<CMeasuringDeviceProxy> m_proxy;
-    std::unique_ptr<CProxyInputs> m_proxyInputs;
+    std::unique_ptr<CProxyInputSource> m_proxyInputs;
     std::unique_ptr<CChannelConfig> m_config;
 };

@@ -118,14 +118,23 @@ int RunLoggerApplication(QApplication& application)
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/program/5303.svg")));
     // Colours that follow the desktop take its palette.
     UsePaletteSystemColours();
-    CLoggerUi ui;
-    CLoggerApp app(QCoreApplication::applicationFilePath());
-    if (!app.InitInstance(QCoreApplication::arguments().mid(1), ui))
-        return ui.HandedOver() ? 0 : 1;
+    // The system may end the program at any time, also while start-up waits in a dialog
+    // about the port: every open dialog closes, and the program ends the clean way.
+    bool terminated = false;
     CTerminationSignals signals;
     QObject::connect(&signals, &CTerminationSignals::TerminationRequested, &application,
-                     &QCoreApplication::quit);
-    const int result = application.exec();
+                     [&terminated] {
+                         terminated = true;
+                         QCoreApplication::exit(0);
+                     });
+    CLoggerUi ui;
+    CLoggerApp app(QCoreApplication::applicationFilePath());
+    if (!app.InitInstance(QCoreApplication::arguments().mid(1), ui)) {
+        ui.DestroyMainWindow();
+        app.ExitInstance();
+        return ui.HandedOver() || terminated ? 0 : 1;
+    }
+    const int result = terminated ? 0 : application.exec();
     ui.TakePlacement(app.Placement());
     // Also when the system ended the program without the close sequence: the recording
     // state is saved and the recording goes on at the next start.

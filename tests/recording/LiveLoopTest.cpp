@@ -3,6 +3,7 @@
 // emulated instrument.
 #include "EmulatorProcess.h"
 #include "RecordingFixture.h"
+#include "channels/ProxyInputSource.h"
 
 #include "recording/LiveLoop.h"
 
@@ -154,7 +155,7 @@ TEST_F(RecordingFixture, QueuedReadingsMoveTwoPerTick)
     CMeasuringDeviceProxy proxy(13, Data());
     ASSERT_EQ(proxy.Open(ui), 1);
     ASSERT_TRUE(proxy.IsConnected());
-    CProxyInputs inputs(proxy);
+    CProxyInputSource inputs(proxy);
     ChannelConfigContext context;
     context.deviceType = 13;
     context.inputs = &inputs;
