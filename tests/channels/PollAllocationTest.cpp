@@ -2,7 +2,7 @@
 // whole life of the program. Every allocation of this test program is counted.
 #include "channels/ChanConf.h"
 
-#include "AllocationCounter.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 

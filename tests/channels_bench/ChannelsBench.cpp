@@ -3,7 +3,7 @@
 // allocation during the timed loop is counted; a poll must allocate nothing.
 #include "channels/ChanConf.h"
 
-#include "../channels/AllocationCounter.h"
+#include "../support/AllocationCounter.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

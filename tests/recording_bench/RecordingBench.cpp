@@ -3,6 +3,7 @@
 #include "channels/ChanConf.h"
 #include "recording/LoggerDoc.h"
 #include "shell/Profile.h"
+#include "support/AllocationCounter.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -13,8 +14,6 @@
 #include <new>
 
 namespace {
-
-std::atomic<long> g_allocations{0};
 
 // A data directory with its own settings and a recording made by the document itself. The
 // clock stands still: sample times come from the rows, and a standing clock keeps the
@@ -115,24 +114,6 @@ void OpenThousandFiles(benchmark::State& state)
 BENCHMARK(OpenThousandFiles)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-void* operator new(std::size_t size)
-{
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 int main(int argc, char** argv)
 {
