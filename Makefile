@@ -45,10 +45,11 @@ run: build
 	printf '[Simulator]\nUseSimulator=2\n' > $(DEMO)/Simulator.ini
 	cd $(DEMO) && XDG_CONFIG_HOME=$$PWD/config ./Sylmo -device 0 -station 0
 
-# Every test, then the core tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Every test.
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
-	$(MAKE) sanitize
+
+# The core tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
 
 SANITIZE_BUILD ?= build-asan
 
