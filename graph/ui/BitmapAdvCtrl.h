@@ -22,6 +22,8 @@ public:
 
     bool IsLoaded() const { return !m_pixmap.isNull(); }
     QSize GetSize() const { return m_pixmap.size(); }
+    // The part of the bitmap at `source` with `size` (one picture out of a strip).
+    QPixmap Part(QPoint source, QSize size) const { return m_pixmap.copy(QRect(source, size)); }
 
     // Copies the part of the bitmap that starts at `source` and has `size` (a component of 0:
     // the bitmap's whole width or height) so that its top-left corner lies at `point`.

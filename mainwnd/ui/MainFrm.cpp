@@ -2,6 +2,7 @@
 #include "mainwnd/ui/MainFrm.h"
 
 #include "device/ui/DeviceDialogs.h"
+#include "mainwnd/ui/AdvToolBar.h"
 #include "mainwnd/ui/CurDataBar.h"
 #include "mainwnd/ui/CurrentDataDialog.h"
 #include "mainwnd/ui/ExitProgramDialog.h"
@@ -9,6 +10,7 @@
 #include "shell/Logger.h"
 #include "shell/Messages.h"
 #include "shell/Profile.h"
+#include "shell/ui/MenuBuilder.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -36,15 +38,20 @@ CMainFrame::CMainFrame(CLoggerApp* app, QWidget* parent)
     setCentralWidget(m_documents);
     // The frame resource's first text is the application name shown in the title.
     setWindowTitle(LoadString(5303).section(u'\n', 0, 0));
-    CreateStatusBar();
     CreateMenus();
+    CreateToolBar();
+    CreateStatusBar();
     if (m_app != nullptr && m_app->ChannelConfig() != nullptr) {
         CChannelConfig& config = *m_app->ChannelConfig();
         m_symbols.Load(config);
         m_dataBar = new CCurDataBar(config, m_symbols, this);
         addDockWidget(Qt::LeftDockWidgetArea, m_dataBar);
+        m_dataBar->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(m_dataBar, &QWidget::customContextMenuRequested, this,
+                [this] { ShowContextMenu(DataBarPopup); });
         m_liveLoop = std::make_unique<CLiveLoop>(config, *m_app->Proxy(), *this);
         LoadSettings();
+        RestoreBarLayout();
     }
     resize(900, 600);
     UpdateCommandStates();
@@ -53,6 +60,29 @@ CMainFrame::CMainFrame(CLoggerApp* app, QWidget* parent)
 CMainFrame::~CMainFrame()
 {
     Shutdown();
+}
+
+void CMainFrame::CreateToolBar()
+{
+    m_toolBar = new CAdvToolBar(this);
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
+    if (!m_toolBar->LoadToolbarState())
+        ThrowFlow("MainFrm", __LINE__,
+                  QStringLiteral("The toolbar's image strip cannot be loaded."));
+    connect(m_toolBar, &CAdvToolBar::CommandTriggered, this, &CMainFrame::OnCommand);
+    connect(m_toolBar, &QWidget::customContextMenuRequested, this,
+            [this] { ShowContextMenu(ToolbarPopup); });
+}
+
+void CMainFrame::RestoreBarLayout()
+{
+    const CProfile& settings = Settings();
+    const QByteArray layout = QByteArray::fromBase64(
+        settings.GetString(kDesktop, QStringLiteral("BarLayout")).toLatin1());
+    // A damaged or foreign layout is ignored by the framework: the bars stay where they are.
+    if (!layout.isEmpty())
+        restoreState(layout);
+    statusBar()->setVisible(settings.GetInt(kDesktop, QStringLiteral("StatusBar"), 1) != 0);
 }
 
 void CMainFrame::CreateStatusBar()
@@ -112,6 +142,10 @@ void CMainFrame::SaveFrameKeys()
 {
     CProfile& settings = Settings();
     settings.WriteInt(kDesktop, QStringLiteral("CompassRose"), m_compassRose ? 1 : 0);
+    settings.WriteString(kDesktop, QStringLiteral("BarLayout"),
+                         QString::fromLatin1(saveState().toBase64()));
+    settings.WriteInt(kDesktop, QStringLiteral("StatusBar"), statusBar()->isVisible() ? 1 : 0);
+    m_toolBar->SaveToolbarState();
     m_app->AmbientPressure().Save();
     // A cleared sound is written empty so that it stays cleared.
     for (int channel = 0; channel < ChannelCount; ++channel) {

@@ -8,6 +8,7 @@
 #include "device/MeasuringDeviceProxy.h"
 #include "recording/LiveLoop.h"
 #include "recording/LoggerDoc.h"
+#include "shell/MenuResource.h"
 
 #include <QBasicTimer>
 #include <QHash>
@@ -15,13 +16,16 @@
 #include <memory>
 
 class CLoggerApp;
+class CAdvToolBar;
 class CCurDataBar;
+class CMenuBuilder;
 class CCurrentDataDialog;
 class CExitProgramDialog;
 class CTransmittingDataBlocksDialog;
 class QAction;
 class QLabel;
 class QMdiArea;
+class QMenu;
 class QSoundEffect;
 
 class CMainFrame : public QMainWindow,
@@ -40,8 +44,29 @@ public:
         CurrentDataCommand = 32820,
         InterfaceCommand = 32808,
         PressureCommand = 32826,
+        CalibrateCommand = 32818,
         ViewCurrentDataBarCommand = 32825,
+        ViewToolbarCommand = 59392,
+        ViewStatusBarCommand = 59393,
+        WindowArrangeCommand = 57649,
+        WindowCascadeCommand = 57650,
+        WindowTileCommand = 57651,
         ExitCommand = 57665,
+    };
+    // The context menus of the window's parts, by their position in the context-menu resource.
+    enum ContextPopup
+    {
+        DataBarPopup = 0,
+        ToolbarPopup = 1,
+        MainWindowPopup = 7,
+    };
+    // Whether a command can be given now, whether its item carries a check mark, and whether
+    // the item is in the menus at all.
+    struct CommandState
+    {
+        bool enabled = false;
+        bool checked = false;
+        bool visible = true;
     };
 
     // Without an application object the frame is an empty window (no device, no bar).
@@ -57,7 +82,16 @@ public:
 
     QMdiArea* DocumentArea() const { return m_documents; }
     CCurDataBar* DataBar() const { return m_dataBar; }
+    CAdvToolBar* ToolBar() const { return m_toolBar; }
+    // The main menu's item of a command (nullptr when the menu has none).
     QAction* Action(int commandId) const { return m_actions.value(commandId); }
+    CommandState StateOf(int commandId) const;
+    // Carries out a command of a menu, a key or a button when it is enabled.
+    void OnCommand(int commandId);
+    // Opens a context menu at the mouse position; it deletes itself when closed.
+    QMenu* ShowContextMenu(ContextPopup popup);
+    // The id of the main menu shown: without or with a document window.
+    int MenuId() const { return m_menuId; }
     CLoggerDoc* RecordingDocument() const { return m_document.get(); }
     bool IsRecording() const { return m_recording; }
     bool IsPristine() const { return m_pristine; }
@@ -108,12 +142,15 @@ protected:
 
 private:
     void CreateMenus();
+    void ShowMenu(int menuId);
+    void CreateToolBar();
     void CreateStatusBar();
+    void RestoreBarLayout();
+    void ArrangeIcons();
     void LoadSettings();
     void SaveRecordKeys();
     void SaveFrameKeys();
     bool EnsureRecordingDocument();
-    void OnCommand(int commandId);
     void StartRecordingCommandHandler();
     void StopRecordingCommandHandler();
     void CurrentDataCommandHandler();
@@ -125,7 +162,11 @@ private:
     QMdiArea* m_documents;
     QLabel* m_panes[4] = {};
     CCurDataBar* m_dataBar = nullptr;
+    CAdvToolBar* m_toolBar = nullptr;
     CChannelSymbols m_symbols;
+    std::unique_ptr<CMenuBuilder> m_menuBuilder;
+    MenuResource m_contextMenus;
+    int m_menuId = 0;
     QHash<int, QAction*> m_actions;
     std::unique_ptr<CLiveLoop> m_liveLoop;
     std::unique_ptr<CLoggerDoc> m_document;

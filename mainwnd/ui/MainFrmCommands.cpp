@@ -9,84 +9,157 @@
 #include "shell/Logger.h"
 #include "shell/Messages.h"
 
+#include "mainwnd/ui/AdvToolBar.h"
+#include "shell/ui/MenuBuilder.h"
+
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QStatusBar>
 
 namespace {
 
-struct MenuItem
-{
-    int command; // 0: separator
-    const char* caption;
-    QKeySequence::StandardKey key = QKeySequence::UnknownKey;
-};
+constexpr int kContextMenus = 5301;
+constexpr int kMainMenu = 5303;
+constexpr int kDocumentMenu = 5305;
+constexpr int kAccelerators = 5303;
 
-struct MenuPopup
+bool IsToggle(int command)
 {
-    const char* caption;
-    std::initializer_list<MenuItem> items;
-};
+    return command == CMainFrame::ViewToolbarCommand ||
+           command == CMainFrame::ViewStatusBarCommand ||
+           command == CMainFrame::ViewCurrentDataBarCommand;
+}
 
-// The commands this window carries today; each item's status-bar prompt is the text with the
-// command's id (the prompt line of "prompt\ntooltip").
-const MenuPopup kMenus[] = {
-    {"&File", {{CMainFrame::ExitCommand, "E&xit", QKeySequence::Quit}}},
-    {"&Measurement",
-     {{CMainFrame::StartRecordingCommand, "&Start Recording..."},
-      {CMainFrame::StopRecordingCommand, "S&top Recording"},
-      {0, nullptr},
-      {CMainFrame::CurrentDataCommand, "&Current Data..."}}},
-    {"&Tools",
-     {{CMainFrame::InterfaceCommand, "&Interface..."},
-      {CMainFrame::PressureCommand, "&Pressure..."}}},
-    {"&View", {{CMainFrame::ViewCurrentDataBarCommand, "&Current data bar"}}},
-};
+void ApplyState(QAction& action, const CMainFrame::CommandState& state)
+{
+    action.setEnabled(state.enabled);
+    if (action.isCheckable())
+        action.setChecked(state.checked);
+    action.setVisible(state.visible);
+}
 
 } // namespace
 
 void CMainFrame::CreateMenus()
 {
-    for (const MenuPopup& popup : kMenus) {
-        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(popup.caption));
-        for (const MenuItem& item : popup.items) {
-            if (item.command == 0) {
-                menu->addSeparator();
-                continue;
-            }
-            QAction* action = menu->addAction(QString::fromUtf8(item.caption));
-            action->setObjectName(QStringLiteral("c%1").arg(item.command));
-            action->setStatusTip(LoadString(unsigned(item.command)).section(u'\n', 0, 0));
-            if (item.key != QKeySequence::UnknownKey)
-                action->setShortcut(item.key);
-            const int command = item.command;
-            connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
-            m_actions.insert(item.command, action);
-        }
-        // The Pressure item stays only for devices whose humidity functions use it.
-        connect(menu, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); });
+    m_contextMenus = LoadMenuResource(kContextMenus);
+    std::vector<AcceleratorResource> accelerators = LoadAcceleratorResource(kAccelerators);
+    // The window's keys: they work whenever the frame is active and the command enabled.
+    for (const AcceleratorResource& accelerator : accelerators) {
+        auto* action = new QAction(this);
+        action->setObjectName(QStringLiteral("key%1").arg(accelerator.command));
+        action->setShortcut(QKeySequence(accelerator.keys));
+        const int command = accelerator.command;
+        connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
+        addAction(action);
     }
-    m_actions[ViewCurrentDataBarCommand]->setCheckable(true);
+    m_menuBuilder = std::make_unique<CMenuBuilder>(
+        std::move(accelerators),
+        [this](QAction* action, int command) {
+            action->setCheckable(IsToggle(command));
+            connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
+            ApplyState(*action, StateOf(command));
+        },
+        [this] { UpdateCommandStates(); });
+    ShowMenu(kMainMenu);
+    // The document windows bring their own menu; the same commands stay where they were.
+    connect(m_documents, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        ShowMenu(window != nullptr ? kDocumentMenu : kMainMenu);
+    });
+    m_documents->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_documents, &QWidget::customContextMenuRequested, this,
+            [this] { ShowContextMenu(MainWindowPopup); });
+}
+
+void CMainFrame::ShowMenu(int menuId)
+{
+    if (menuId == m_menuId)
+        return;
+    m_menuId = menuId;
+    const MenuResource menu = LoadMenuResource(menuId);
+    // A new bar replaces (and deletes) the old one with all its menus.
+    auto* bar = new QMenuBar(this);
+    m_actions.clear();
+    m_menuBuilder->FillMenuBar(*bar, menu);
+    for (QAction* action : bar->findChildren<QAction*>()) {
+        bool ok = false;
+        const int command = action->objectName().mid(1).toInt(&ok);
+        if (ok && action->objectName().startsWith(u'c'))
+            m_actions.insert(command, action);
+    }
+    setMenuBar(bar);
+}
+
+QMenu* CMainFrame::ShowContextMenu(ContextPopup popup)
+{
+    const MenuItemResource* resource = m_contextMenus.Popup(std::size_t(popup));
+    if (resource == nullptr)
+        return nullptr;
+    QMenu* menu = m_menuBuilder->BuildPopup(*resource, this);
+    menu->setObjectName(resource->text);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(QCursor::pos());
+    return menu;
+}
+
+CMainFrame::CommandState CMainFrame::StateOf(int command) const
+{
+    const bool connected = IsConnected();
+    const bool device = m_app != nullptr && m_liveLoop != nullptr;
+    switch (command) {
+    case StartRecordingCommand:
+        return {device && !m_recording && connected};
+    case StopRecordingCommand:
+        return {device && m_recording && connected};
+    case CurrentDataCommand:
+        return {device && connected};
+    case InterfaceCommand:
+        return {device && !m_recording};
+    case PressureCommand:
+        // The item stays only for devices whose humidity functions use the pressure.
+        return {device, false, device && m_app->Proxy()->Model().usesAmbientPressure};
+    case CalibrateCommand:
+        // Calibration is not offered from the menus.
+        return {false, false, false};
+    case ViewCurrentDataBarCommand:
+        return {m_dataBar != nullptr, m_dataBar != nullptr && m_dataBar->isVisible()};
+    case ViewToolbarCommand:
+        return {m_toolBar != nullptr, m_toolBar != nullptr && m_toolBar->isVisible()};
+    case ViewStatusBarCommand:
+        return {true, statusBar()->isVisible()};
+    case WindowCascadeCommand:
+    case WindowTileCommand:
+    case WindowArrangeCommand:
+    case ExitCommand:
+        return {true};
+    default:
+        // Commands of windows that are not open (graphs, documents) are not available here.
+        return {false};
+    }
 }
 
 void CMainFrame::UpdateCommandStates()
 {
-    const bool connected = IsConnected();
-    const bool device = m_app != nullptr && m_liveLoop != nullptr;
-    m_actions[StartRecordingCommand]->setEnabled(device && !m_recording && connected);
-    m_actions[StopRecordingCommand]->setEnabled(device && m_recording && connected);
-    m_actions[CurrentDataCommand]->setEnabled(device && connected);
-    m_actions[InterfaceCommand]->setEnabled(device && !m_recording);
-    m_actions[PressureCommand]->setEnabled(device);
-    m_actions[PressureCommand]->setVisible(device && m_app->Proxy()->Model().usesAmbientPressure);
-    m_actions[ViewCurrentDataBarCommand]->setEnabled(m_dataBar != nullptr);
-    m_actions[ViewCurrentDataBarCommand]->setChecked(m_dataBar != nullptr &&
-                                                     m_dataBar->isVisible());
+    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
+        ApplyState(*it.value(), StateOf(it.key()));
+    if (m_toolBar != nullptr)
+        for (const ButtonEntry& entry : m_toolBar->GetButtons()) {
+            const CommandState state = StateOf(entry.command);
+            m_toolBar->SetCommandState(entry.command, state.enabled, state.checked);
+        }
 }
 
 void CMainFrame::OnCommand(int commandId)
 {
+    // A key or a button can ask for a command whose menu item is disabled.
+    if (!StateOf(commandId).enabled)
+        return;
     switch (commandId) {
     case StartRecordingCommand:
         StartRecordingCommandHandler();
@@ -104,8 +177,22 @@ void CMainFrame::OnCommand(int commandId)
         PressureCommandHandler();
         break;
     case ViewCurrentDataBarCommand:
-        if (m_dataBar)
-            m_dataBar->setVisible(!m_dataBar->isVisible());
+        m_dataBar->setVisible(!m_dataBar->isVisible());
+        break;
+    case ViewToolbarCommand:
+        m_toolBar->setVisible(!m_toolBar->isVisible());
+        break;
+    case ViewStatusBarCommand:
+        statusBar()->setVisible(!statusBar()->isVisible());
+        break;
+    case WindowCascadeCommand:
+        m_documents->cascadeSubWindows();
+        break;
+    case WindowTileCommand:
+        m_documents->tileSubWindows();
+        break;
+    case WindowArrangeCommand:
+        ArrangeIcons();
         break;
     case ExitCommand:
         close();
@@ -116,10 +203,21 @@ void CMainFrame::OnCommand(int commandId)
     UpdateCommandStates();
 }
 
+void CMainFrame::ArrangeIcons()
+{
+    // Minimised document windows line up along the bottom edge, left to right.
+    int x = 0;
+    for (QMdiSubWindow* window : m_documents->subWindowList()) {
+        if (!window->isMinimized())
+            continue;
+        const QSize size = window->size();
+        window->move(x, m_documents->viewport()->height() - size.height());
+        x += size.width();
+    }
+}
+
 void CMainFrame::StartRecordingCommandHandler()
 {
-    if (!m_actions[StartRecordingCommand]->isEnabled())
-        return;
     CChannelConfig& config = *m_app->ChannelConfig();
     const DeviceModel& model = m_app->Proxy()->Model();
     CStartRecordingDialog dialog(model.minRecordingInterval, model.maxRecordingInterval, this);
@@ -149,8 +247,6 @@ void CMainFrame::StartRecordingCommandHandler()
 
 void CMainFrame::StopRecordingCommandHandler()
 {
-    if (!m_actions[StopRecordingCommand]->isEnabled())
-        return;
     if (QMessageBox::question(this, QApplication::applicationDisplayName(), LoadString(5979)) ==
         QMessageBox::No)
         return;
@@ -168,8 +264,6 @@ void CMainFrame::StopRecordingCommandHandler()
 
 void CMainFrame::CurrentDataCommandHandler()
 {
-    if (!m_actions[CurrentDataCommand]->isEnabled())
-        return;
     CCurrentDataDialog dialog(*m_app->ChannelConfig(), m_symbols, this);
     m_currentDataDialog = &dialog;
     dialog.exec();
@@ -178,8 +272,6 @@ void CMainFrame::CurrentDataCommandHandler()
 
 void CMainFrame::InterfaceCommandHandler()
 {
-    if (!m_actions[InterfaceCommand]->isEnabled())
-        return;
     if (!RunInterfaceDialog(*m_app->Proxy(), true, this))
         m_ended = true;
 }

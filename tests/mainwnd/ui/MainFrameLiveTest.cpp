@@ -2,6 +2,7 @@
 // starting and stopping a recording, and the recording going on after a restart.
 #include "mainwnd/ui/CurDataBar.h"
 #include "mainwnd/ui/MainFrm.h"
+#include "mainwnd/ui/SimulatorInstallation.h"
 #include "recording/ui/StartRecordingDialog.h"
 #include "shell/Logger.h"
 #include "shell/Profile.h"
@@ -20,38 +21,7 @@
 namespace {
 
 using testing_support::BinDir;
-using testing_support::ScopedEnv;
-
-// A program directory with the resource library and a Simulator.ini that selects the
-// built-in simulator, and a settings folder of the test's own.
-class SimulatorInstallation
-{
-public:
-    SimulatorInstallation()
-        : config("XDG_CONFIG_HOME", root.filePath("config")),
-          runtime("XDG_RUNTIME_DIR", root.filePath("run"))
-    {
-        QDir().mkpath(root.filePath("program"));
-        QDir().mkpath(root.filePath("work"));
-        QFile::copy(BinDir() + "/SylmoRes_0409.so", root.filePath("program/SylmoRes_0409.so"));
-        QFile ini(root.filePath("program/Simulator.ini"));
-        EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[Simulator]\nUseSimulator=2\n");
-        ini.close();
-        m_oldCurrent = QDir::currentPath();
-        QDir::setCurrent(root.filePath("work"));
-    }
-    ~SimulatorInstallation() { QDir::setCurrent(m_oldCurrent); }
-    QString ProgramFile() const { return root.filePath("program/Sylmo"); }
-    QString DataDir() const { return root.filePath("work/Data_0_0"); }
-
-    QTemporaryDir root;
-    ScopedEnv config;
-    ScopedEnv runtime;
-
-private:
-    QString m_oldCurrent;
-};
+using testing_support::SimulatorInstallation;
 
 TEST(MainFrameLive, TheBarShowsSimulatedValues)
 {

@@ -1,0 +1,288 @@
+// The main window's commands on the built-in simulator: menus, toolbar and context menus from
+// the resource library with the same enabling rules, the bars' layout kept across a restart,
+// and the close sequence with its Exit Program dialog.
+#include "device/DeviceModel.h"
+#include "mainwnd/ui/AdvToolBar.h"
+#include "mainwnd/ui/CurDataBar.h"
+#include "mainwnd/ui/MainFrm.h"
+#include "mainwnd/ui/SimulatorInstallation.h"
+#include "recording/ui/StartRecordingDialog.h"
+#include "shell/Logger.h"
+#include "shell/MenuResource.h"
+#include "shell/Profile.h"
+#include "shell/ui/LoggerUi.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::SimulatorInstallation;
+
+// The program started on the simulator for one device type; ended the way the system ends it.
+class RunningProgram
+{
+public:
+    explicit RunningProgram(const SimulatorInstallation& installation, int deviceType = 0)
+        : app(installation.ProgramFile())
+    {
+        started = app.InitInstance({"-device", QString::number(deviceType)}, ui);
+        frame = ui.MainFrame();
+    }
+    ~RunningProgram()
+    {
+        ui.DestroyMainWindow();
+        app.ExitInstance();
+    }
+
+    CLoggerUi ui;
+    CLoggerApp app;
+    bool started = false;
+    CMainFrame* frame = nullptr;
+};
+
+QList<QAction*> ToolbarButtons(const CMainFrame& frame, int command)
+{
+    QList<QAction*> buttons;
+    for (QAction* action : frame.ToolBar()->ButtonActions())
+        if (action->data().toInt() == command)
+            buttons.append(action);
+    return buttons;
+}
+
+// Runs `work` as soon as the next modal dialog has opened.
+void WhenModal(std::function<void(QWidget*)> work)
+{
+    QTimer::singleShot(0, [work = std::move(work)] {
+        if (QWidget* dialog = QApplication::activeModalWidget())
+            work(dialog);
+    });
+}
+
+void AnswerStartRecordingWithOneSecond()
+{
+    WhenModal([](QWidget* dialog) {
+        auto* startDialog = qobject_cast<CStartRecordingDialog*>(dialog);
+        ASSERT_NE(startDialog, nullptr);
+        startDialog->SetInterval(1);
+        startDialog->accept();
+    });
+}
+
+// Right-clicks `widget` and returns the context menu that opened.
+QMenu* RightClick(QWidget* widget)
+{
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                            widget->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(widget, &event);
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* menu = qobject_cast<QMenu*>(top); menu && menu->isVisible())
+            return menu;
+    return nullptr;
+}
+
+QStringList CommandsOf(const QMenu& menu)
+{
+    QStringList names;
+    for (QAction* action : menu.actions())
+        if (!action->isSeparator())
+            names.append(action->objectName());
+    return names;
+}
+
+TEST(MainFrameCommands, MenusAndToolbarComeFromTheResourceLibrary)
+{
+    SimulatorInstallation installation;
+    RunningProgram program(installation);
+    ASSERT_TRUE(program.started);
+    CMainFrame& frame = *program.frame;
+
+    QStringList titles;
+    for (QAction* action : frame.menuBar()->actions())
+        titles.append(action->text());
+    QStringList expected;
+    for (const MenuItemResource& popup : LoadMenuResource(5303).popups)
+        expected.append(popup.text);
+    EXPECT_EQ(titles, expected);
+    EXPECT_EQ(frame.MenuId(), 5303);
+
+    // A new installation shows the default list with small buttons.
+    EXPECT_EQ(frame.ToolBar()->ButtonActions().size(), 27);
+    EXPECT_EQ(frame.ToolBar()->iconSize(), QSize(16, 15));
+    EXPECT_EQ(frame.ToolBar()->windowTitle(), "Standard");
+    // The empty spaces are buttons nobody handles.
+    for (QAction* space : ToolbarButtons(frame, kEmptySpaceCommand))
+        EXPECT_FALSE(space->isEnabled());
+
+    // Calibration is never offered from a menu; the status-bar prompt is the text's first line.
+    ASSERT_NE(frame.Action(CMainFrame::CalibrateCommand), nullptr);
+    QMenu* tools = frame.menuBar()->actions()[4]->menu();
+    Q_EMIT tools->aboutToShow();
+    EXPECT_FALSE(frame.Action(CMainFrame::CalibrateCommand)->isVisible());
+    EXPECT_EQ(frame.Action(CMainFrame::StartRecordingCommand)->statusTip(),
+              "Start a new recording");
+    EXPECT_EQ(frame.Action(CMainFrame::PressureCommand)->isVisible(),
+              GetDeviceModel(0).usesAmbientPressure != 0);
+}
+
+TEST(MainFrameCommands, PressureIsOnlyInTheMenuOfDevicesThatUseIt)
+{
+    int with = -1;
+    int without = -1;
+    for (int type = 0; type < CLoggerApp::kDeviceTypes; ++type)
+        (GetDeviceModel(type).usesAmbientPressure ? with : without) = type;
+    ASSERT_GE(with, 0);
+    ASSERT_GE(without, 0);
+    for (const int type : {with, without}) {
+        SimulatorInstallation installation;
+        RunningProgram program(installation, type);
+        ASSERT_TRUE(program.started) << type;
+        EXPECT_EQ(program.frame->Action(CMainFrame::PressureCommand)->isVisible(), type == with);
+        // The command itself is always there for the toolbar.
+        EXPECT_TRUE(program.frame->StateOf(CMainFrame::PressureCommand).enabled);
+    }
+}
+
+TEST(MainFrameCommands, ToolbarButtonsFollowTheMenuRules)
+{
+    SimulatorInstallation installation;
+    RunningProgram program(installation);
+    ASSERT_TRUE(program.started);
+    CMainFrame& frame = *program.frame;
+    const QList<QAction*> start = ToolbarButtons(frame, CMainFrame::StartRecordingCommand);
+    const QList<QAction*> stop = ToolbarButtons(frame, CMainFrame::StopRecordingCommand);
+    ASSERT_EQ(start.size(), 1);
+    ASSERT_EQ(stop.size(), 1);
+    EXPECT_TRUE(start[0]->isEnabled());
+    EXPECT_FALSE(stop[0]->isEnabled());
+    // Graph commands wait for a graph window.
+    EXPECT_FALSE(ToolbarButtons(frame, 32790)[0]->isEnabled());
+
+    AnswerStartRecordingWithOneSecond();
+    start[0]->trigger();
+    ASSERT_TRUE(frame.IsRecording());
+    EXPECT_FALSE(start[0]->isEnabled());
+    EXPECT_TRUE(stop[0]->isEnabled());
+    EXPECT_FALSE(frame.Action(CMainFrame::InterfaceCommand)->isEnabled());
+
+    // A command that is not enabled does nothing, whatever asks for it.
+    frame.OnCommand(CMainFrame::StartRecordingCommand);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    WhenModal([](QWidget* box) {
+        auto* question = qobject_cast<QMessageBox*>(box);
+        ASSERT_NE(question, nullptr);
+        question->button(QMessageBox::Yes)->click();
+    });
+    frame.Action(CMainFrame::StopRecordingCommand)->trigger();
+    EXPECT_FALSE(frame.IsRecording());
+    EXPECT_TRUE(start[0]->isEnabled());
+}
+
+TEST(MainFrameCommands, ContextMenusOfTheBarsAndTheDocumentArea)
+{
+    SimulatorInstallation installation;
+    RunningProgram program(installation);
+    ASSERT_TRUE(program.started);
+    CMainFrame& frame = *program.frame;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+
+    QMenu* menu = RightClick(frame.DataBar());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->objectName(), "CURDATABAR");
+    EXPECT_EQ(CommandsOf(*menu), QStringList({"c32825", "c32813", "c32815"}));
+    menu->close();
+
+    menu = RightClick(frame.DocumentArea()->viewport());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->objectName(), "MAINWND");
+    EXPECT_EQ(CommandsOf(*menu), QStringList({"c57650", "c57651", "c57649"}));
+    menu->close();
+
+    menu = RightClick(frame.ToolBar());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->objectName(), "TOOLBAR");
+    ASSERT_EQ(CommandsOf(*menu), QStringList({"c59392", "c32816"}));
+    QAction* viewToolbar = menu->actions()[0];
+    EXPECT_TRUE(viewToolbar->isChecked());
+    viewToolbar->trigger();
+    menu->close();
+    EXPECT_FALSE(frame.ToolBar()->isVisible());
+    EXPECT_FALSE(frame.Action(CMainFrame::ViewToolbarCommand)->isChecked());
+}
+
+TEST(MainFrameCommands, TheBarsLayoutAndTheToolbarSurviveARestart)
+{
+    SimulatorInstallation installation;
+    {
+        RunningProgram program(installation);
+        ASSERT_TRUE(program.started);
+        program.frame->OnCommand(CMainFrame::ViewToolbarCommand);
+        program.frame->OnCommand(CMainFrame::ViewStatusBarCommand);
+        EXPECT_FALSE(program.frame->statusBar()->isVisible());
+        program.frame->close();
+    }
+    const CProfile settings(installation.root.filePath("config/Sylmo/Sylmo_0_0.INI"));
+    EXPECT_EQ(settings.GetInt("Toolbar", "Buttons", -1), 27);
+    EXPECT_EQ(settings.GetInt("Toolbar", "StyleID", -1), 1);
+    EXPECT_EQ(settings.GetInt("Toolbar", "Command0", -1), 57601);
+    EXPECT_EQ(settings.GetInt("Desktop", "StatusBar", -1), 0);
+    {
+        RunningProgram program(installation);
+        ASSERT_TRUE(program.started);
+        program.frame->show();
+        EXPECT_FALSE(program.frame->ToolBar()->isVisible());
+        EXPECT_FALSE(program.frame->statusBar()->isVisible());
+        EXPECT_TRUE(program.frame->DataBar()->isVisible());
+    }
+}
+
+TEST(MainFrameCommands, NoInTheExitDialogKeepsTheRecordingAndThirtyTicksEndIt)
+{
+    SimulatorInstallation installation;
+    RunningProgram program(installation);
+    ASSERT_TRUE(program.started);
+    CMainFrame& frame = *program.frame;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    AnswerStartRecordingWithOneSecond();
+    frame.OnCommand(CMainFrame::StartRecordingCommand);
+    ASSERT_TRUE(frame.IsRecording());
+
+    QString title;
+    WhenModal([&title](QWidget* dialog) {
+        title = dialog->windowTitle();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(frame.close());
+    EXPECT_TRUE(title.startsWith("Exit ")) << title.toStdString();
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_TRUE(frame.IsRecording());
+
+    // Left alone, the dialog closes the program after thirty ticks of the window's timer.
+    int ticks = 0;
+    WhenModal([&frame, &ticks](QWidget* dialog) {
+        while (dialog->isVisible() && ticks < 40) {
+            frame.OnTimerTick();
+            ++ticks;
+        }
+    });
+    EXPECT_TRUE(frame.close());
+    EXPECT_EQ(ticks, 30);
+    EXPECT_FALSE(frame.IsRecording());
+    EXPECT_EQ(CProfile(installation.root.filePath("config/Sylmo/Sylmo_0_0.INI"))
+                  .GetInt("Record", "RecordingOn", -1),
+              0);
+}
+
+} // namespace
