@@ -234,6 +234,9 @@ void CLoggerApp::RunStartup(const QStringList& arguments, IStartupHost& host, bo
     std::setlocale(LC_NUMERIC, "");
     BuildDaylightSavingTable();
     ReadVendorCustomisation();
+    if (!m_vendor.suppressSplash)
+        host.ShowSplash(m_vendor.splashFile);
+    host.PauseStartup(1000);
     SelectSettingsFile();
     ReadNumberFormat();
     LoadDesktopSettings();

@@ -26,6 +26,10 @@ public:
     virtual bool AcquireInstance(const QString& name) = 0;
     // Shows one of the two texts the program holds itself (no resource library is usable).
     virtual void ShowStartupMessage(const QString& text) = 0;
+    // Shows the splash window with the vendor's picture file (empty: the built-in picture).
+    virtual void ShowSplash(const QString& file) = 0;
+    // Start-up waits here while the windows go on painting (the splash window is seen).
+    virtual void PauseStartup(int milliseconds) = 0;
     // Creates and shows the main window; false when it cannot be created.
     virtual bool CreateMainWindow() = 0;
     // Opens a data file given on the command line; false when that fails.

@@ -3,10 +3,13 @@
 
 #include "graph/ui/PaletteSystemColours.h"
 #include "mainwnd/ui/MainFrm.h"
+#include "shell/ui/SplashWnd.h"
 #include "shell/ui/TerminationSignals.h"
 
+#include <QEventLoop>
 #include <QIcon>
 #include <QMessageBox>
+#include <QTimer>
 #include <climits>
 #include <cstdio>
 
@@ -18,7 +21,7 @@ const char* const kApplicationTitle = "Ostervan Datalogger";
 
 CLoggerUi::CLoggerUi()
 {
-    SetProblemDisplay(&m_problemDisplay);
+    SetProblemDisplay(this);
     QObject::connect(&m_guard, &CInstanceGuard::RaiseRequested, [this] {
         if (m_mainFrame)
             m_mainFrame->BringToFront();
@@ -30,6 +33,8 @@ CLoggerUi::CLoggerUi()
 
 CLoggerUi::~CLoggerUi()
 {
+    // Whatever way start-up or the run ended, no splash window is left behind.
+    CloseSplash();
     SetProblemDisplay(nullptr);
 }
 
@@ -48,6 +53,18 @@ void CLoggerUi::ShowStartupMessage(const QString& text)
 {
     std::fprintf(stderr, "%s\n", qPrintable(text));
     QMessageBox::critical(nullptr, QString::fromLatin1(kApplicationTitle), text);
+}
+
+void CLoggerUi::ShowSplash(const QString& file)
+{
+    ::ShowSplash(file);
+}
+
+void CLoggerUi::PauseStartup(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 bool CLoggerUi::CreateMainWindow()
@@ -73,8 +90,10 @@ bool CLoggerUi::CreateMainWindow()
         m_mainFrame->show();
     }
     // Connects to the device, opens the recording and starts the timer; false when the user
-    // chose to end the program.
-    return m_mainFrame->PostCreate();
+    // chose to end the program. The splash window has done its part either way.
+    const bool started = m_mainFrame->PostCreate();
+    CloseSplash();
+    return started;
 }
 
 void CLoggerUi::DestroyMainWindow()
@@ -108,8 +127,15 @@ bool CLoggerUi::OpenDocumentFile(const QString& path)
 
 void CLoggerUi::ShowInformation(const QString& text)
 {
+    CloseSplash();
     QMessageBox::information(QApplication::activeWindow(), QString::fromLatin1(kApplicationTitle),
                              text);
+}
+
+void CLoggerUi::ShowProblem(const QString& message, const QString& log)
+{
+    CloseSplash();
+    m_problemDisplay.ShowProblem(message, log);
 }
 
 int RunLoggerApplication(QApplication& application)
@@ -130,6 +156,7 @@ int RunLoggerApplication(QApplication& application)
     CLoggerUi ui;
     CLoggerApp app(QCoreApplication::applicationFilePath());
     if (!app.InitInstance(QCoreApplication::arguments().mid(1), ui)) {
+        CloseSplash();
         ui.DestroyMainWindow();
         app.ExitInstance();
         return ui.HandedOver() || terminated ? 0 : 1;

@@ -11,7 +11,9 @@
 
 class CMainFrame;
 
-class CLoggerUi : public IStartupHost
+// Also the program's problem display: a problem shown during start-up first closes the
+// splash window, which would otherwise stay on top of the problem dialog.
+class CLoggerUi : public IStartupHost, public IProblemDisplay
 {
 public:
     CLoggerUi();
@@ -19,9 +21,12 @@ public:
 
     bool AcquireInstance(const QString& name) override;
     void ShowStartupMessage(const QString& text) override;
+    void ShowSplash(const QString& file) override;
+    void PauseStartup(int milliseconds) override;
     bool CreateMainWindow() override;
     bool OpenDocumentFile(const QString& path) override;
     void ShowInformation(const QString& text) override;
+    void ShowProblem(const QString& message, const QString& log) override;
 
     CMainFrame* MainFrame() const { return m_mainFrame.get(); }
     // True when start-up ended because another instance serves this device and station.

@@ -5,7 +5,7 @@
 #include "shell/ExceptionTools.h"
 #include "shell/Messages.h"
 #include "shell/Profile.h"
-#include "support/TestSupport.h"
+#include "support/TestInstallation.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,87 +15,10 @@
 namespace {
 
 using testing_support::BinDir;
-using testing_support::ScopedEnv;
-
-void WriteFile(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
-// A program directory of its own, with or without the resource library, and a settings
-// folder and working directory that belong to the test.
-class Installation
-{
-public:
-    explicit Installation(bool withLibrary = true)
-        : config("XDG_CONFIG_HOME", root.filePath("config")),
-          runtime("XDG_RUNTIME_DIR", root.filePath("run"))
-    {
-        QDir().mkpath(ProgramDir());
-        QDir().mkpath(WorkDir());
-        if (withLibrary)
-            QFile::copy(BinDir() + "/SylmoRes_0409.so", ProgramDir() + "/SylmoRes_0409.so");
-        m_oldCurrent = QDir::currentPath();
-        QDir::setCurrent(WorkDir());
-    }
-    ~Installation() { QDir::setCurrent(m_oldCurrent); }
-    QString ProgramDir() const { return root.filePath("program"); }
-    QString ProgramFile() const { return ProgramDir() + "/Sylmo"; }
-    QString WorkDir() const { return root.filePath("work"); }
-
-    QTemporaryDir root;
-    ScopedEnv config;
-    ScopedEnv runtime;
-
-private:
-    QString m_oldCurrent;
-};
-
-// Stands in for the windows: records what start-up asked of the user interface.
-class RecordingHost : public IStartupHost
-{
-public:
-    bool AcquireInstance(const QString& name) override
-    {
-        guardName = name;
-        return instanceFree;
-    }
-    void ShowStartupMessage(const QString& text) override { messages.append(text); }
-    void ShowInformation(const QString& text) override { information.append(text); }
-    bool CreateMainWindow() override
-    {
-        ++windows;
-        return true;
-    }
-    bool OpenDocumentFile(const QString& path) override
-    {
-        opened.append(path);
-        return true;
-    }
-    bool instanceFree = true;
-    QString guardName;
-    QStringList messages;
-    QStringList information;
-    QStringList opened;
-    int windows = 0;
-};
-
-class RecordingDisplay : public IProblemDisplay
-{
-public:
-    RecordingDisplay() { SetProblemDisplay(this); }
-    ~RecordingDisplay() override { SetProblemDisplay(nullptr); }
-    void ShowProblem(const QString& message, const QString& log) override
-    {
-        messages.append(message);
-        logs.append(log);
-    }
-    QStringList messages;
-    QStringList logs;
-};
+using Installation = testing_support::TestInstallation;
+using testing_support::RecordingDisplay;
+using testing_support::RecordingHost;
+using testing_support::WriteTestFile;
 
 struct CommandLineCase
 {
@@ -116,7 +39,7 @@ TEST_P(CommandLine, ChoosesDeviceStationAndFiles)
     const CommandLineCase& c = GetParam();
     Installation installation;
     if (c.deviceIni)
-        WriteFile(installation.ProgramDir() + "/Device.ini", c.deviceIni);
+        WriteTestFile(installation.ProgramDir() + "/Device.ini", c.deviceIni);
     CLoggerApp app(installation.ProgramFile());
     app.ParseCommandLine(c.arguments);
     EXPECT_EQ(app.DeviceType(), c.device);
@@ -170,9 +93,9 @@ TEST(LoggerApp, AStoredDataPathIsUsedAndTheVendorConfigurationIsNotCopied)
 {
     Installation installation;
     const QString stored = installation.root.filePath("elsewhere/data");
-    WriteFile(installation.root.filePath("config/Sylmo/Sylmo_0_0.INI"),
-              ("[Desktop]\nDataPath=" + stored + "\n").toUtf8());
-    WriteFile(installation.ProgramDir() + "/Oem.fwc", QByteArray(200, 'x'));
+    WriteTestFile(installation.root.filePath("config/Sylmo/Sylmo_0_0.INI"),
+                  ("[Desktop]\nDataPath=" + stored + "\n").toUtf8());
+    WriteTestFile(installation.ProgramDir() + "/Oem.fwc", QByteArray(200, 'x'));
     RecordingHost host;
     CLoggerApp app(installation.ProgramFile());
     ASSERT_TRUE(app.InitInstance({}, host));
@@ -199,10 +122,10 @@ TEST_P(VendorConfiguration, IsCopiedIntoANewDataDirectoryOnlyWhenLargeEnough)
     const VendorConfigCase& c = GetParam();
     Installation installation;
     if (c.oemSize > 0)
-        WriteFile(installation.ProgramDir() + "/Oem.fwc", QByteArray(c.oemSize, 'v'));
+        WriteTestFile(installation.ProgramDir() + "/Oem.fwc", QByteArray(c.oemSize, 'v'));
     const QString target = installation.WorkDir() + "/Data_0_0/Config.fwc";
     if (c.configExists)
-        WriteFile(target, "mine");
+        WriteTestFile(target, "mine");
     RecordingHost host;
     CLoggerApp app(installation.ProgramFile());
     ASSERT_TRUE(app.InitInstance({}, host));
@@ -229,10 +152,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, VendorConfiguration,
 TEST(LoggerApp, VendorTextsAreReadWithEscapes)
 {
     Installation installation;
-    WriteFile(installation.ProgramDir() + "/Oem.ini",
-              "[AboutDialog]\nCompanyText=Firm\\cLtd\\nLine two\\bend\nFile=about.bmp\n"
-              "[SplashDialog]\nSuppress=1\n[StatusbarIdleMessage]\nMessageText=" +
-                  QByteArray(250, 'i') + "\n");
+    WriteTestFile(installation.ProgramDir() + "/Oem.ini",
+                  "[AboutDialog]\nCompanyText=Firm\\cLtd\\nLine two\\bend\nFile=about.bmp\n"
+                  "[SplashDialog]\nSuppress=1\n[StatusbarIdleMessage]\nMessageText=" +
+                      QByteArray(250, 'i') + "\n");
     CLoggerApp app(installation.ProgramFile());
     app.ReadVendorCustomisation();
     EXPECT_EQ(app.Vendor().companyText, "Firm,Ltd\nLine two end");
@@ -241,6 +164,41 @@ TEST(LoggerApp, VendorTextsAreReadWithEscapes)
     EXPECT_EQ(app.Vendor().idleMessage.size(), 199);
     EXPECT_TRUE(app.Vendor().hasIdleMessage);
 }
+
+struct SplashCase
+{
+    const char* name;
+    const char* oemIni;   // nullptr: no Oem.ini
+    QStringList splashes; // file names relative to the program directory
+};
+
+class StartupSplash : public ::testing::TestWithParam<SplashCase>
+{
+};
+
+TEST_P(StartupSplash, IsShownUnlessSuppressedAndStartUpPausesOneSecondEitherWay)
+{
+    const SplashCase& c = GetParam();
+    Installation installation;
+    if (c.oemIni)
+        WriteTestFile(installation.ProgramDir() + "/Oem.ini", c.oemIni);
+    RecordingHost host;
+    CLoggerApp app(installation.ProgramFile());
+    ASSERT_TRUE(app.InitInstance({}, host));
+    QStringList expected;
+    for (const QString& file : c.splashes)
+        expected.append(file.isEmpty() ? QString() : installation.ProgramDir() + "/" + file);
+    EXPECT_EQ(host.splashes, expected);
+    EXPECT_EQ(host.pauses, QList<int>{1000});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartupSplash,
+    ::testing::Values(SplashCase{"no_oem_ini", nullptr, {""}},
+                      SplashCase{"vendor_file", "[SplashDialog]\nFile=brand.png\n", {"brand.png"}},
+                      SplashCase{"suppressed", "[SplashDialog]\nFile=brand.png\nSuppress=1\n", {}},
+                      SplashCase{"suppress_0", "[SplashDialog]\nSuppress=0\n", {""}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LoggerApp, AnotherInstanceForTheSamePairEndsStartUpQuietly)
 {
@@ -283,7 +241,7 @@ TEST(LoggerApp, AStartUpFailureIsLoggedAndShownAsProgramCannotBeStarted)
 {
     Installation installation;
     // The settings folder's place is taken by a file, so no settings can be kept.
-    WriteFile(installation.root.filePath("config"), "not a folder");
+    WriteTestFile(installation.root.filePath("config"), "not a folder");
     RecordingDisplay display;
     RecordingHost host;
     CLoggerApp app(installation.ProgramFile());

@@ -1,0 +1,90 @@
+// The About box; see AboutDlg.h.
+#include "shell/ui/AboutDlg.h"
+
+#include "device/DeviceModel.h"
+#include "graph/ui/BitmapAdvCtrl.h"
+#include "shell/BuildTime.h"
+#include "shell/Logger.h"
+#include "shell/Messages.h"
+#include "shell/ui/DialogLayout.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <array>
+#include <cstdint>
+
+namespace {
+
+// The program's own version: 1.01.0.0.
+constexpr std::array<std::uint8_t, 4> kProgramVersion = {1, 1, 0, 0};
+
+QString FormatVersion(const std::array<std::uint8_t, 4>& version)
+{
+    return QString::asprintf("%d.%02d.%d.%d", version[0], version[1], version[2], version[3]);
+}
+
+// An empty field takes no room, so the box has no gaps.
+void SetText(QWidget* form, int id, const QString& text)
+{
+    if (auto* field = Control<QLabel>(form, id)) {
+        field->setText(text);
+        field->setVisible(!text.isEmpty());
+    }
+}
+
+// Shows the bitmap in the picture field; an empty bitmap leaves the field empty.
+void ShowPicture(QLabel* field, const CAdvBitmap& bitmap)
+{
+    if (!bitmap.IsLoaded()) {
+        field->clear();
+        return;
+    }
+    QPixmap pixmap(bitmap.GetSize());
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    bitmap.DrawAt(painter, {0, 0});
+    painter.end();
+    field->setPixmap(pixmap);
+}
+
+} // namespace
+
+CAboutDlg::CAboutDlg(const CLoggerApp& app, QWidget* parent) : QDialog(parent)
+{
+    QWidget* form = LoadDialogLayout(5000, this);
+    if (form == nullptr)
+        return;
+    setWindowTitle(FormatString(5602, FormatVersion(kProgramVersion)));
+    SetText(form, 1001, FormatString(5600, FormatBuildTime(BuildDateTime(), QLocale::system())));
+    SetText(form, 1007, FormatString(5603, app.Resources().FileName()));
+    SetText(form, 1008, FormatString(5604, FormatVersion(app.Resources().Version())));
+    const int port = app.Proxy() != nullptr ? app.Proxy()->GetSerialPort() : 1;
+    SetText(form, 1009,
+            FormatString(5605, {LoadString(GetDeviceModel(app.DeviceType()).nameTextId),
+                                QString::number(app.Station()), QString::number(port)}));
+    SetText(form, 1003, QString());
+
+    CAdvBitmap picture;
+    const VendorCustomisation& vendor = app.Vendor();
+    if (vendor.companyText.isEmpty()) {
+        picture.LoadFromResource(100);
+    } else {
+        SetText(form, 1002, vendor.companyText);
+        SetText(form, 1000, vendor.addressText);
+        SetText(form, 1005, vendor.phoneText);
+        picture.LoadFromFile(vendor.aboutPicture);
+    }
+    if (auto* field = Control<QLabel>(form, 1375))
+        ShowPicture(field, picture);
+    if (auto* ok = Control<QPushButton>(form, 1))
+        connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void ShowAboutBox(QWidget* parent)
+{
+    if (const CLoggerApp* app = CLoggerApp::Instance()) {
+        CAboutDlg dialog(*app, parent);
+        dialog.exec();
+    }
+}
