@@ -21,7 +21,7 @@ const char* const kApplicationTitle = "Ostervan Datalogger";
 
 CLoggerUi::CLoggerUi()
 {
-    SetProblemDisplay(this);
+    SetProblemDisplay(&m_problemDisplay);
     QObject::connect(&m_guard, &CInstanceGuard::RaiseRequested, [this] {
         if (m_mainFrame)
             m_mainFrame->BringToFront();
@@ -127,15 +127,8 @@ bool CLoggerUi::OpenDocumentFile(const QString& path)
 
 void CLoggerUi::ShowInformation(const QString& text)
 {
-    CloseSplash();
     QMessageBox::information(QApplication::activeWindow(), QString::fromLatin1(kApplicationTitle),
                              text);
-}
-
-void CLoggerUi::ShowProblem(const QString& message, const QString& log)
-{
-    CloseSplash();
-    m_problemDisplay.ShowProblem(message, log);
 }
 
 int RunLoggerApplication(QApplication& application)

@@ -11,9 +11,7 @@
 
 class CMainFrame;
 
-// Also the program's problem display: a problem shown during start-up first closes the
-// splash window, which would otherwise stay on top of the problem dialog.
-class CLoggerUi : public IStartupHost, public IProblemDisplay
+class CLoggerUi : public IStartupHost
 {
 public:
     CLoggerUi();
@@ -26,7 +24,6 @@ public:
     bool CreateMainWindow() override;
     bool OpenDocumentFile(const QString& path) override;
     void ShowInformation(const QString& text) override;
-    void ShowProblem(const QString& message, const QString& log) override;
 
     CMainFrame* MainFrame() const { return m_mainFrame.get(); }
     // True when start-up ended because another instance serves this device and station.

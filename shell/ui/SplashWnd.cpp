@@ -5,7 +5,7 @@
 #include "graph/ui/Draw3dFrame.h"
 #include "shell/ui/DialogLayout.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
@@ -40,6 +40,7 @@ CSplashWnd::CSplashWnd(const QString& file)
         area.moveCenter(screen->availableGeometry().center());
         move(area.topLeft());
     }
+    qApp->installEventFilter(this);
 }
 
 void CSplashWnd::paintEvent(QPaintEvent*)
@@ -47,6 +48,18 @@ void CSplashWnd::paintEvent(QPaintEvent*)
     QPainter painter(this);
     Draw3dFrame(painter, rect(), kFrameWidth, QPen(palette().light().color()),
                 QPen(palette().dark().color()));
+}
+
+bool CSplashWnd::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && watched != this && watched->isWidgetType()) {
+        const auto* window = static_cast<QWidget*>(watched);
+        if (window->isWindow() && window->isModal()) {
+            hide();
+            deleteLater();
+        }
+    }
+    return false;
 }
 
 void ShowSplash(const QString& file)

@@ -1,6 +1,7 @@
 // The splash window shown while the program starts: the vendor's picture or the built-in one
 // in a thin raised frame, without caption, on top of every other window, centred on the
-// screen. One per process; it stays until CloseSplash().
+// screen. One per process; it stays until CloseSplash(), or until the program asks the user
+// something: it gives way to any modal window, which it would otherwise cover.
 #pragma once
 
 #include <QDialog>
@@ -20,6 +21,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     CAdvPictureButton* m_picture = nullptr;

@@ -7,6 +7,7 @@
 #include "support/TestInstallation.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QImage>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -102,9 +103,26 @@ TEST_F(SplashTest, OneSplashWindowPerProcessUntilClosed)
     CloseSplash(); // closing again is harmless
 }
 
+TEST_F(SplashTest, GivesWayToAQuestionButNotToAnotherWindow)
+{
+    ShowSplash(QString());
+    QWidget mainWindow;
+    mainWindow.show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_NE(SplashWindow(), nullptr);
+    EXPECT_TRUE(SplashWindow()->isVisible());
+
+    QDialog question(&mainWindow);
+    question.setModal(true);
+    question.show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(SplashWindow(), nullptr);
+    EXPECT_EQ(SplashWindows(), 0);
+}
+
 // Start-up shows the splash, pauses a second, then fails on a settings folder it cannot
 // create: the problem dialog must not open under the splash window, and none is left.
-TEST_F(SplashTest, AStartUpFailureClosesTheSplashBeforeTheProblemDialog)
+TEST_F(SplashTest, AStartUpFailureHidesTheSplashBeforeTheProblemDialogAndLeavesNone)
 {
     TestInstallation installation;
     WriteTestFile(installation.root.filePath("config"), "not a folder");
@@ -116,7 +134,7 @@ TEST_F(SplashTest, AStartUpFailureClosesTheSplashBeforeTheProblemDialog)
         if (SplashWindow() != nullptr && SplashWindow()->isVisible())
             splashDuringPause = true;
         if (QWidget* modal = QApplication::activeModalWidget()) {
-            splashUnderProblem = SplashWindow() != nullptr;
+            splashUnderProblem = SplashWindow() != nullptr && SplashWindow()->isVisible();
             problemTitle = modal->windowTitle();
             modal->close();
         }
