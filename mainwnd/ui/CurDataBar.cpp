@@ -7,9 +7,14 @@
 #include "graph/ui/PaletteSystemColours.h"
 #include "shell/Messages.h"
 
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QStyleOptionFrame>
 #include <algorithm>
+
+// Every value drawn in a tile, for watching the program from a terminal:
+// QT_LOGGING_RULES="sylmo.databar.debug=true".
+Q_LOGGING_CATEGORY(lcDataBar, "sylmo.databar", QtWarningMsg)
 
 namespace {
 
@@ -116,6 +121,7 @@ public:
         painter.setPen(ToQColor(colours.GetColour(colour)));
         painter.setFont(valueFont);
         painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text);
+        qCDebug(lcDataBar, "tile %d: %s", slot, qUtf8Printable(text));
     }
 
 protected:
