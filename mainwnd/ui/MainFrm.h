@@ -6,6 +6,7 @@
 
 #include "channels/ui/ChannelSymbols.h"
 #include "device/MeasuringDeviceProxy.h"
+#include "mainwnd/ui/ContextHelp.h"
 #include "recording/LiveLoop.h"
 #include "recording/LoggerDoc.h"
 #include "shell/MenuResource.h"
@@ -52,6 +53,10 @@ public:
         WindowCascadeCommand = 57650,
         WindowTileCommand = 57651,
         ExitCommand = 57665,
+        AboutCommand = 57664,
+        HelpContentsCommand = 57667,
+        ContextHelpCommand = 57669,
+        HelpCommand = 57670,
     };
     // The context menus of the window's parts, by their position in the context-menu resource.
     enum ContextPopup
@@ -168,6 +173,7 @@ private:
     MenuResource m_contextMenus;
     int m_menuId = 0;
     QHash<int, QAction*> m_actions;
+    CContextHelpMode m_contextHelp;
     std::unique_ptr<CLiveLoop> m_liveLoop;
     std::unique_ptr<CLoggerDoc> m_document;
     QBasicTimer m_timer;

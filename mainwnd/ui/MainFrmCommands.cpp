@@ -10,6 +10,8 @@
 #include "shell/Messages.h"
 
 #include "mainwnd/ui/AdvToolBar.h"
+#include "shell/ui/AboutDlg.h"
+#include "shell/ui/HelpViewer.h"
 #include "shell/ui/MenuBuilder.h"
 
 #include <QAction>
@@ -137,7 +139,12 @@ CMainFrame::CommandState CMainFrame::StateOf(int command) const
     case WindowTileCommand:
     case WindowArrangeCommand:
     case ExitCommand:
+    case HelpContentsCommand:
+    case ContextHelpCommand:
+    case HelpCommand:
         return {true};
+    case AboutCommand:
+        return {m_app != nullptr};
     default:
         // Commands of windows that are not open (graphs, documents) are not available here.
         return {false};
@@ -196,6 +203,16 @@ void CMainFrame::OnCommand(int commandId)
         break;
     case ExitCommand:
         close();
+        break;
+    case AboutCommand:
+        ShowAboutBox(this);
+        break;
+    case HelpContentsCommand:
+    case HelpCommand:
+        ShowHelp(0);
+        break;
+    case ContextHelpCommand:
+        m_contextHelp.Begin();
         break;
     default:
         break;

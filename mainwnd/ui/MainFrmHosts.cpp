@@ -9,6 +9,7 @@
 #include "shell/ExceptionTools.h"
 #include "shell/Logger.h"
 #include "shell/ui/ProblemDialog.h"
+#include "shell/ui/SplashWnd.h"
 
 #include <QApplication>
 #include <QAudioDevice>
@@ -26,7 +27,7 @@ void CMainFrame::SetStatusText(const QString& text)
 
 void CMainFrame::CloseSplash()
 {
-    // Start-up shows no splash window yet, so there is nothing to close.
+    ::CloseSplash();
 }
 
 void CMainFrame::ShowNotice(const QString& text)

@@ -10,11 +10,13 @@
 #include "shell/Logger.h"
 #include "shell/MenuResource.h"
 #include "shell/Profile.h"
+#include "shell/ui/AboutDlg.h"
 #include "shell/ui/LoggerUi.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDesktopServices>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -248,6 +250,60 @@ TEST(MainFrameCommands, TheBarsLayoutAndTheToolbarSurviveARestart)
     }
 }
 
+// Takes the place of the desktop's web browser while it lives.
+class Browser : public QObject
+{
+    Q_OBJECT
+
+public:
+    Browser() { QDesktopServices::setUrlHandler("file", this, "Open"); }
+    ~Browser() override { QDesktopServices::unsetUrlHandler("file"); }
+    QList<QUrl> opened;
+
+public Q_SLOTS:
+    void Open(const QUrl& url) { opened.append(url); }
+};
+
+TEST(MainFrameCommands, HelpKeysWhatsThisAndTheAboutBox)
+{
+    SimulatorInstallation installation;
+    RunningProgram program(installation);
+    ASSERT_TRUE(program.started);
+    CMainFrame& frame = *program.frame;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    Browser browser;
+
+    QTest::keyClick(&frame, Qt::Key_F1);
+    ASSERT_EQ(browser.opened.size(), 1);
+    EXPECT_TRUE(browser.opened[0].toLocalFile().endsWith("/program/Sylmo_0409.html"));
+    EXPECT_EQ(browser.opened[0].fragment(), "");
+
+    // What's This?: the next click on a button explains its command instead of giving it.
+    frame.OnCommand(CMainFrame::ContextHelpCommand);
+    QAction* start = nullptr;
+    for (QAction* action : frame.ToolBar()->ButtonActions())
+        if (action->data().toInt() == CMainFrame::StartRecordingCommand)
+            start = action;
+    ASSERT_NE(start, nullptr);
+    QWidget* button = frame.ToolBar()->widgetForAction(start);
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_EQ(browser.opened.size(), 2);
+    EXPECT_EQ(browser.opened[1].fragment(), "32822");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(frame.IsRecording());
+    // The mode ended with that click.
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    QString aboutTitle;
+    WhenModal([&aboutTitle](QWidget* dialog) {
+        if (qobject_cast<CAboutDlg*>(dialog) != nullptr)
+            aboutTitle = dialog->windowTitle();
+        dialog->close();
+    });
+    frame.Action(CMainFrame::AboutCommand)->trigger();
+    EXPECT_EQ(aboutTitle, "Tessaro v 1.01.0.0");
+}
+
 TEST(MainFrameCommands, NoInTheExitDialogKeepsTheRecordingAndThirtyTicksEndIt)
 {
     SimulatorInstallation installation;
@@ -286,3 +342,5 @@ TEST(MainFrameCommands, NoInTheExitDialogKeepsTheRecordingAndThirtyTicksEndIt)
 }
 
 } // namespace
+
+#include "MainFrameCommandsTest.moc"

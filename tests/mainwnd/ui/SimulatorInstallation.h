@@ -22,6 +22,7 @@ public:
         QDir().mkpath(root.filePath("program"));
         QDir().mkpath(root.filePath("work"));
         QFile::copy(BinDir() + "/SylmoRes_0409.so", root.filePath("program/SylmoRes_0409.so"));
+        QFile::copy(BinDir() + "/Sylmo_0409.html", root.filePath("program/Sylmo_0409.html"));
         QFile ini(root.filePath("program/Simulator.ini"));
         EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write("[Simulator]\nUseSimulator=2\n");
