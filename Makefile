@@ -41,7 +41,7 @@ DEMO = $(BUILD)/demo
 
 run: build
 	mkdir -p $(DEMO)/config
-	cp -f $(BUILD)/bin/Sylmo $(BUILD)/bin/SylmoRes_0409.so $(DEMO)/
+	cp -f $(BUILD)/bin/Sylmo $(BUILD)/bin/SylmoRes_0409.so $(BUILD)/bin/Sylmo_*.html $(DEMO)/
 	printf '[Simulator]\nUseSimulator=2\n' > $(DEMO)/Simulator.ini
 	cd $(DEMO) && XDG_CONFIG_HOME=$$PWD/config ./Sylmo -device 0 -station 0
 
