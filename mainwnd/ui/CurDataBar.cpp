@@ -160,9 +160,11 @@ CCurDataBar::CCurDataBar(CChannelConfig& config, const CChannelSymbols& symbols,
         auto* button = new CChannelButton(m_tiles);
         button->setObjectName(QStringLiteral("c%1").arg(ButtonId(slot)));
         button->hide();
-        if (slot < 30)
+        if (slot < 30) {
+            button->setStatusTip(LoadString(5654));
             connect(button, &QAbstractButton::clicked, this,
                     [this, slot] { Q_EMIT ChannelCommand(ButtonId(slot)); });
+        }
         m_buttons[std::size_t(slot)] = button;
     }
     setFixedWidth(CurDataBarWidth(m_config.GetDataBarMode()));
