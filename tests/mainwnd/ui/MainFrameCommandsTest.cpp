@@ -9,6 +9,7 @@
 #include "recording/ui/StartRecordingDialog.h"
 #include "shell/Logger.h"
 #include "shell/MenuResource.h"
+#include "shell/Messages.h"
 #include "shell/Profile.h"
 #include "shell/ui/AboutDlg.h"
 #include "shell/ui/LoggerUi.h"
@@ -17,6 +18,8 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDesktopServices>
+#include <QFile>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -248,6 +251,24 @@ TEST(MainFrameCommands, TheBarsLayoutAndTheToolbarSurviveARestart)
         EXPECT_FALSE(program.frame->statusBar()->isVisible());
         EXPECT_TRUE(program.frame->DataBar()->isVisible());
     }
+}
+
+TEST(MainFrameCommands, TheVendorsIdleMessageReplacesReady)
+{
+    SimulatorInstallation installation;
+    QFile oem(installation.root.filePath("program/Oem.ini"));
+    ASSERT_TRUE(oem.open(QIODevice::WriteOnly));
+    oem.write("[StatusbarIdleMessage]\nMessageText=Service: ACME Instruments, 555 0100\n");
+    oem.close();
+    RunningProgram program(installation);
+    ASSERT_TRUE(program.started);
+    auto* pane = program.frame->statusBar()->findChild<QLabel*>("MessagePane");
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->text(), "Service: ACME Instruments, 555 0100");
+    program.frame->SetStatusTextId(5820);
+    EXPECT_EQ(pane->text(), LoadString(5820));
+    program.frame->ClearStatusText();
+    EXPECT_EQ(pane->text(), "Service: ACME Instruments, 555 0100");
 }
 
 // Takes the place of the desktop's web browser while it lives.
