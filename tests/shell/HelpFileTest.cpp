@@ -85,7 +85,8 @@ TEST(HelpFile, TheManualHasASectionForEachCommandOfTheMainWindowAndNeedsNoOtherF
     QFile manual(testing_support::SourceDir() + "/help/Sylmo_0409.html");
     ASSERT_TRUE(manual.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(manual.readAll());
-    for (int command : {32808, 32820, 32821, 32822, 32823, 32825, 32826, 57664, 57665, 57667})
+    for (int command :
+         {32808, 32820, 32821, 32822, 32823, 32825, 32826, 57664, 57665, 57667, 57669})
         EXPECT_TRUE(text.contains(QStringLiteral("id=\"%1\"").arg(command))) << command;
     for (const char* external : {"<script", "src=", "<link", "url("})
         EXPECT_FALSE(text.contains(QLatin1String(external), Qt::CaseInsensitive)) << external;
