@@ -1,6 +1,7 @@
 // Fixtures of the device link tests; see DeviceTestSupport.h.
 #include "DeviceTestSupport.h"
 
+#include "support/ProgramRun.h"
 #include "support/TestSupport.h"
 
 #include <cerrno>
@@ -15,6 +16,7 @@ namespace device_testing {
 CEmulatorProcess::CEmulatorProcess(const QStringList& arguments)
 {
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    testing_support::EndWithTheTest(m_process);
     m_process.start(testing_support::BinDir() + QStringLiteral("/sylmo-emulator"), arguments);
     if (!m_process.waitForStarted(5000))
         return;

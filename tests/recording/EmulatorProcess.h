@@ -2,6 +2,7 @@
 // for the recording tests that need a real device on a real serial line.
 #pragma once
 
+#include "support/ProgramRun.h"
 #include "support/TestSupport.h"
 
 #include <QProcess>
@@ -14,6 +15,7 @@ public:
     EmulatorProcess(const QString& link, const QStringList& arguments)
     {
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        testing_support::EndWithTheTest(m_process);
         m_process.start(testing_support::BinDir() + QStringLiteral("/sylmo-emulator"),
                         arguments + QStringList{QStringLiteral("--link"), link});
         // The emulator names its terminal once it plays the instrument on it.

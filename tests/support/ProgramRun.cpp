@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
+#include <csignal>
+#include <sys/prctl.h>
 
 namespace testing_support {
 
@@ -32,9 +34,15 @@ QProcessEnvironment ProgramSandbox::Environment() const
 void ProgramSandbox::Start(QProcess& process, const QString& program,
                            const QStringList& arguments) const
 {
+    EndWithTheTest(process);
     process.setProcessEnvironment(Environment());
     process.setWorkingDirectory(WorkDir());
     process.start(BinDir() + "/" + program, arguments);
+}
+
+void EndWithTheTest(QProcess& process)
+{
+    process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
 }
 
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs)

@@ -24,6 +24,10 @@ private:
     QTemporaryDir m_root;
 };
 
+// Makes `process`, when started, end together with the test program: a test that crashes must
+// not leave the programs it started running, holding the test runner's output open.
+void EndWithTheTest(QProcess& process);
+
 // Polls `condition` every 50 ms for at most `timeoutMs`, processing events.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs);
 
