@@ -50,7 +50,7 @@ void DumpSamples(CRecordFile& file, const std::vector<StoredChannel>& channels, 
         table.Cell(c.name);
     table.EndLine();
     const int n = file.GetChannelCount();
-    const float* rows = file.MapSamples(-1);
+    const MappedSamples rows = file.MapSamples(-1);
     for (int k = 0; k < file.GetSampleCount(); ++k) {
         table.Time(file.GetStartTime() + k * file.GetInterval());
         for (int c = 0; c < n; ++c)

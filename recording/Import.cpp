@@ -8,7 +8,6 @@
 
 #include <QFileInfo>
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -98,10 +97,11 @@ void ConvertInterval(CRecordFile& source, const QString& destination, int interv
 
     CRecordFile copy;
     copy.OpenForWriting(destination, true, start, interval, n);
-    float* rows = copy.MapSamples(count);
-    const float* from = source.MapSamples(-1);
+    const MappedSamples rows = copy.MapSamples(count);
+    const MappedSamples from = source.MapSamples(-1);
     for (int r = 0; r < count; ++r)
-        std::memcpy(rows + std::size_t(r) * n, from + std::size_t(r) * k * n, sizeof(float) * n);
+        for (int c = 0; c < n; ++c)
+            rows.Set(std::size_t(r) * n + c, from[std::size_t(r) * k * n + c]);
     copy.SaveFile(start, interval, count, *table, limits, 0, limits.Count(), comments, 0,
                   int(comments.size()));
     copy.Close();

@@ -224,7 +224,7 @@ void CLoggerDoc::StartNewFile(ProgramTime t)
     QString name;
     if (!MakeFileName(name, t))
         ThrowFlow(kSource, __LINE__);
-    m_rows = nullptr;
+    m_rows = {};
     const bool first = m_files.empty();
     const ProgramTime oldStart = m_startTime;
     if (first)
@@ -247,7 +247,7 @@ void CLoggerDoc::StartNewFile(ProgramTime t)
         file->OpenForWriting(name, true, t, m_currentInterval, added.channelCount);
         // The header is on disk before the first sample, and the index names the file.
         file->WriteHead(GetChannelTable());
-        float* rows = file->MapSamples(PointsPerFile());
+        const MappedSamples rows = file->MapSamples(PointsPerFile());
         file->BeginAppending();
         m_capacity = file->GetMappedCapacity();
         added.file = std::move(file);
@@ -259,7 +259,7 @@ void CLoggerDoc::StartNewFile(ProgramTime t)
         m_rows = rows;
         m_lastFlush = GetCurrentProgramTime();
     } catch (...) {
-        m_rows = nullptr;
+        m_rows = {};
         m_files.pop_back();
         if (m_limits.Count() > limitsBefore)
             m_limits.Erase(m_limits.InsertPosition(t) - 1, 1);
@@ -295,7 +295,7 @@ bool CLoggerDoc::CloseCurrentFile()
 {
     if (m_files.empty())
         return false;
-    m_rows = nullptr;
+    m_rows = {};
     const int i = GetFileCount() - 1;
     RecordFileEntry& entry = m_files.back();
     try {
@@ -316,11 +316,11 @@ void CLoggerDoc::WriteRow()
 {
     RecordFileEntry& entry = m_files.back();
     const int n = entry.file->GetChannelCount();
-    float* row = m_rows + std::size_t(entry.sampleCount) * std::size_t(n);
+    const MappedSamples row = m_rows + std::size_t(entry.sampleCount) * std::size_t(n);
     for (int ch = 0; ch < ChannelCount; ++ch) {
         const int c = entry.channelMap[std::size_t(ch)];
         if (c >= 0 && c < n)
-            row[c] = m_row[ch];
+            row.Set(std::size_t(c), m_row[ch]);
     }
     entry.sampleCount += 1;
     entry.file->SetSampleCount(entry.sampleCount);
@@ -338,14 +338,15 @@ void CLoggerDoc::AppendPoint(const double* raw, bool updateViews)
     try {
         // Without a file to append to (a resume or a finish that failed) the recording goes
         // on in a new file from now.
-        if (m_rows == nullptr)
+        if (!m_rows)
             StartNewFile(GetCurrentProgramTime());
         RecordFileEntry& current = m_files.back();
         if (current.sampleCount >= m_capacity) {
             // A full file (resumed after the end came during a rollover): its last row opens
             // the next file, as at every rollover.
             const int n = current.file->GetChannelCount();
-            const float* last = m_rows + std::size_t(current.sampleCount - 1) * std::size_t(n);
+            const MappedSamples last =
+                m_rows + std::size_t(current.sampleCount - 1) * std::size_t(n);
             for (int ch = 0; ch < ChannelCount; ++ch) {
                 const int c = current.channelMap[std::size_t(ch)];
                 m_row[ch] = c >= 0 && c < n ? last[c] : float(NoValue);
@@ -445,7 +446,7 @@ void CLoggerDoc::Close(bool recordingOn)
                 // The last file stays the current file of the recording that resumes at the
                 // next start.
                 const int last = GetFileCount() - 1;
-                m_rows = nullptr;
+                m_rows = {};
                 if (!EnsureFileOpen(last))
                     throw CFileException(CFileException::genericException, m_files.back().name,
                                          1392);
@@ -455,7 +456,7 @@ void CLoggerDoc::Close(bool recordingOn)
         for (int i = 0; i < GetFileCount(); ++i)
             if (m_files[std::size_t(i)].modified && EnsureFileOpen(i))
                 SaveEntry(i);
-        m_rows = nullptr;
+        m_rows = {};
         for (RecordFileEntry& e : m_files)
             e.file.reset();
         SaveLayouts();

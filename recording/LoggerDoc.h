@@ -37,7 +37,7 @@ public:
 // in row r is first[r * stride + channelMap[ch]] when 0 <= channelMap[ch] < stride.
 struct DataSegment
 {
-    const float* first;
+    MappedSamples first;
     ProgramTime time; // of the first row
     int rows;
     int interval;
@@ -202,7 +202,7 @@ private:
     ProgramTime m_nextCopyStart = 0;
 
     // The file being recorded: its mapped rows and their number, or none.
-    float* m_rows = nullptr;
+    MappedSamples m_rows;
     int m_capacity = 0;
     ProgramTime m_lastFlush = 0;
     double m_values[ChannelCount] = {};

@@ -78,7 +78,7 @@ bool CLoggerDoc::GetSegments(ProgramTime from, ProgramTime to, std::vector<DataS
             RecordFileEntry& e = m_files[std::size_t(f)];
             if (!EnsureFileOpen(f))
                 throw CFileException(CFileException::genericException, e.name, 1392);
-            const float* rows = e.file->MapSamples(-1);
+            const MappedSamples rows = e.file->MapSamples(-1);
             const int n = e.file->GetChannelCount();
             // Rows the mapping really holds, whatever the index says.
             const std::int64_t k = std::min(e.sampleCount, e.file->GetMappedCapacity());
@@ -306,7 +306,7 @@ void CLoggerDoc::RemoveFile(int i)
         }
     }
     if (i == GetFileCount() - 1)
-        m_rows = nullptr; // a removed current file is no longer appended to
+        m_rows = {}; // a removed current file is no longer appended to
     e.file.reset();
     m_comments.erase(m_comments.begin() + firstComment,
                      m_comments.begin() + firstComment + commentCount);
@@ -356,7 +356,7 @@ bool CLoggerDoc::ImportFile(const QString& path, const std::int32_t* assignment,
                                [&](const RecordFileEntry& f) { return f.start > entry.start; });
         const bool last = at == m_files.end();
         // The file being recorded must stay the last one: appended rows go to the last file.
-        if (last && m_rows != nullptr)
+        if (last && m_rows)
             ThrowFlow(kSource, __LINE__);
         const ProgramTime start = entry.start;
         const int interval = entry.interval;

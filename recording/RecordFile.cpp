@@ -237,12 +237,12 @@ std::int64_t CRecordFile::GetSectionOffset(int section) const
     return limits + limitSize * m_limitRecordCount;
 }
 
-float* CRecordFile::MapSamples(int capacity)
+MappedSamples CRecordFile::MapSamples(int capacity)
 {
     return Guarded(*this, __LINE__, false, [&] {
         const std::int64_t samples = GetSectionOffset(2);
         if (m_view != nullptr)
-            return reinterpret_cast<float*>(m_view + samples);
+            return MappedSamples(m_view + samples);
         const std::int64_t rowSize = 4 * std::int64_t(m_channelCount);
         std::int64_t size;
         int protection;
@@ -275,7 +275,7 @@ float* CRecordFile::MapSamples(int capacity)
         m_mappedRows = rowSize > 0
                            ? int(std::min<std::int64_t>((size - samples) / rowSize, INT32_MAX))
                            : m_sampleCount;
-        return reinterpret_cast<float*>(m_view + samples);
+        return MappedSamples(m_view + samples);
     });
 }
 
@@ -343,7 +343,10 @@ std::vector<CommentRecord> CRecordFile::ReadComments()
             std::memset(&c, 0, sizeof c);
             BoundedCopy(c.text, in, CommentTextMax + 1);
             const std::int32_t stored = le::GetI32(in + 82);
-            c.time = m_version == 200 ? stored : m_startTime + m_interval * stored;
+            // An old file counts in samples; a far-off count wraps round the 32-bit time scale.
+            c.time = m_version == 200
+                         ? stored
+                         : ProgramTime(m_startTime + std::int64_t(m_interval) * stored);
             c.icon = le::GetI16(in + 86);
             c.position = le::GetI16(in + 88);
         }

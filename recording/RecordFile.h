@@ -10,10 +10,12 @@
 
 #include "channels/ChannelRecord.h"
 #include "recording/LimitHistory.h"
+#include "recording/LittleEndian.h"
 #include "recording/ProgramTime.h"
 
 #include <QByteArray>
 #include <QString>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -37,6 +39,23 @@ struct ChannelTable
     ChannelRecord records[ChannelCount];
     char smallSymbolFile[260];
     char largeSymbolFile[260];
+};
+
+// Sample values in a data file's mapping, numbered like the floats of an array. The sample rows
+// start 750 + 528 N bytes into a file, two bytes past a multiple of four, so a float pointer into
+// the mapping would be misaligned: each value is read and written byte by byte instead.
+class MappedSamples
+{
+public:
+    MappedSamples() = default;
+    explicit MappedSamples(char* first) : m_first(first) {}
+    explicit operator bool() const { return m_first != nullptr; }
+    float operator[](std::size_t i) const { return le::GetF32(m_first + 4 * i); }
+    void Set(std::size_t i, float value) const { le::PutF32(m_first + 4 * i, value); }
+    MappedSamples operator+(std::size_t i) const { return MappedSamples(m_first + 4 * i); }
+
+private:
+    char* m_first = nullptr;
 };
 
 // The 3050-byte channel block of a version-101 file.
@@ -74,9 +93,9 @@ public:
     // or 4 (comments), from the current header fields.
     std::int64_t GetSectionOffset(int section) const;
 
-    // Pointer to sample row 0. A writable file is mapped with room for `capacity` rows (a
+    // Sample row 0. A writable file is mapped with room for `capacity` rows (a
     // negative capacity: the running recording's points per file) and grown to that size.
-    float* MapSamples(int capacity);
+    MappedSamples MapSamples(int capacity);
     bool IsMapped() const { return m_view != nullptr; }
     // Rows that fit into the current mapping.
     int GetMappedCapacity() const { return m_mappedRows; }

@@ -84,7 +84,8 @@ TEST_F(CliDataFile, OldFilesDumpAndForeignFilesFail)
     EXPECT_TRUE(r.out.startsWith(QStringLiteral("time\tTemperature\tHumidity\n")));
     EXPECT_TRUE(r.out.contains(QStringLiteral("\t21.5\t40.25\n")));
     const QString copy = dir.filePath(QStringLiteral("new.fwa"));
-    ASSERT_EQ(RunCli({QStringLiteral("convert"), old, copy}).exitCode, 0);
+    const CliResult converted = RunCli({QStringLiteral("convert"), old, copy});
+    ASSERT_EQ(converted.exitCode, 0) << converted.err.toStdString();
     EXPECT_TRUE(
         RunCli({QStringLiteral("info"), copy}).out.startsWith(QStringLiteral("version: 200\n")));
     EXPECT_EQ(RunCli({QStringLiteral("dump"), copy}).out, r.out);

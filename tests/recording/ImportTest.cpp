@@ -34,7 +34,7 @@ TEST_F(RecordingFixture, ACoarserCopyKeepsEveryKthSampleLimitsAndComments)
     copy.OpenForReading(Path(QStringLiteral("copy.fwa")));
     EXPECT_EQ(copy.GetInterval(), 10);
     ASSERT_EQ(copy.GetSampleCount(), 2);
-    const float* rows = copy.MapSamples(-1);
+    const MappedSamples rows = copy.MapSamples(-1);
     EXPECT_EQ(rows[2], 10.0f);
     EXPECT_EQ(rows[3], -10.0f);
     const QByteArray limits = copy.ReadLimitRecords();

@@ -20,6 +20,15 @@ namespace {
 
 using Samples = std::map<ProgramTime, std::vector<float>>;
 
+// One row of `width` samples.
+std::vector<float> Row(MappedSamples first, int width)
+{
+    std::vector<float> row;
+    for (int c = 0; c < width; ++c)
+        row.push_back(first[std::size_t(c)]);
+    return row;
+}
+
 QString Bin(const char* name)
 {
     return testing_support::BinDir() + u'/' + QLatin1String(name);
@@ -63,10 +72,9 @@ protected:
             CRecordFile file;
             file.OpenForReading(info.filePath());
             const int n = file.GetChannelCount();
-            const float* rows = file.MapSamples(-1);
+            const MappedSamples rows = file.MapSamples(-1);
             for (int k = 0; k < file.GetSampleCount(); ++k)
-                all.emplace(file.GetStartTime() + k * file.GetInterval(),
-                            std::vector<float>(rows + k * n, rows + (k + 1) * n));
+                all.emplace(file.GetStartTime() + k * file.GetInterval(), Row(rows + k * n, n));
         }
         return all;
     }
@@ -74,6 +82,13 @@ protected:
     // The humidity and temperature sensor: a continuous sender with eight data bits, which a
     // pseudo-terminal can carry.
     QTemporaryDir dir;
+    // Starts sylmo-cli record with these arguments and `more`.
+    void StartRecorder(QProcess& record, const QStringList& more = {}) const
+    {
+        testing_support::EndWithTheTest(record);
+        record.start(Bin("sylmo-cli"), RecordArgs() + more);
+    }
+
     QString link, data;
     std::unique_ptr<EmulatorProcess> emulator;
 };
@@ -81,8 +96,7 @@ protected:
 TEST_F(RecordCli, RecordsTheEmulatorsValues)
 {
     QProcess record;
-    record.start(Bin("sylmo-cli"), RecordArgs()
-                                       << QStringLiteral("--seconds") << QStringLiteral("4"));
+    StartRecorder(record, {QStringLiteral("--seconds"), QStringLiteral("4")});
     ASSERT_TRUE(record.waitForFinished(30000));
     ASSERT_EQ(record.exitCode(), 0) << record.readAllStandardError().toStdString();
     const QStringList files = QDir(data).entryList({QStringLiteral("*.fwa")});
@@ -114,7 +128,7 @@ TEST_F(RecordCli, AKilledRecordingKeepsItsSamplesAndContinues)
     Samples before;
     for (int round = 0; round < 4; ++round) {
         QProcess record;
-        record.start(Bin("sylmo-cli"), RecordArgs());
+        StartRecorder(record);
         ASSERT_TRUE(record.waitForStarted());
         QThread::msleep(1500 + random() % 2500);
         const Samples now = ReadAll();
@@ -135,8 +149,7 @@ TEST_F(RecordCli, AKilledRecordingKeepsItsSamplesAndContinues)
 
     // A last run ends normally; the recording document then sees every sample and file.
     QProcess record;
-    record.start(Bin("sylmo-cli"), RecordArgs()
-                                       << QStringLiteral("--seconds") << QStringLiteral("2"));
+    StartRecorder(record, {QStringLiteral("--seconds"), QStringLiteral("2")});
     ASSERT_TRUE(record.waitForFinished(30000));
     ASSERT_EQ(record.exitCode(), 0) << record.readAllStandardError().toStdString();
     const Samples all = ReadAll();
@@ -155,8 +168,7 @@ TEST_F(RecordCli, AKilledRecordingKeepsItsSamplesAndContinues)
     Samples seen;
     for (const DataSegment& s : segments)
         for (int r = 0; r < s.rows; ++r)
-            seen.emplace(s.time + r * s.interval,
-                         std::vector<float>(s.first + r * s.stride, s.first + (r + 1) * s.stride));
+            seen.emplace(s.time + r * s.interval, Row(s.first + r * s.stride, s.stride));
     for (const auto& [time, row] : before)
         ASSERT_TRUE(seen.count(time) && seen.at(time) == row) << "time " << time;
     SelectSettingsFile(QString());

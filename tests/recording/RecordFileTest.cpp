@@ -66,7 +66,7 @@ TEST_F(RecordFileTest, ReadsVersion200BuiltFromTheLayout)
     EXPECT_EQ(file.GetSectionOffset(3), s + 4 * 2 * 3);
     EXPECT_EQ(file.GetSectionOffset(4), s + 24 + 20 * 2);
 
-    const float* rows = file.MapSamples(-1);
+    const MappedSamples rows = file.MapSamples(-1);
     EXPECT_EQ(rows[0], 21.5f);
     EXPECT_EQ(rows[3], float(NoValue));
     EXPECT_EQ(rows[5], 41.5f);
@@ -156,7 +156,7 @@ TEST_F(RecordFileTest, OldFileReadsAndSavesAsVersion200UnderANewName)
     EXPECT_EQ(back.GetVersion(), 200);
     EXPECT_EQ(back.GetStartTime(), start);
     EXPECT_EQ(back.GetSampleCount(), 3);
-    const float* rows = back.MapSamples(-1);
+    const MappedSamples rows = back.MapSamples(-1);
     EXPECT_EQ(rows[2], 21.75f);
     EXPECT_EQ(rows[3], float(NoValue));
     EXPECT_EQ(back.ReadLimitRecords(), limits);
@@ -165,6 +165,13 @@ TEST_F(RecordFileTest, OldFileReadsAndSavesAsVersion200UnderANewName)
     EXPECT_STREQ(again[0].text, "old one");
     EXPECT_EQ(again[1].time, comments[1].time);
     EXPECT_EQ(ReadBytes(Path("new.fwa")).size(), back.GetSectionOffset(4) + 2 * 90);
+
+    // An old comment counted far beyond the samples wraps round the 32-bit time scale.
+    f.comments = {{"far", 100000000, 0, 0}};
+    WriteBytes(Path("far.fwa"), Version101(f, startDouble));
+    CRecordFile far;
+    far.OpenForReading(Path("far.fwa"));
+    EXPECT_EQ(far.ReadComments()[0].time, ProgramTime(std::uint32_t(start) + 60u * 100000000u));
     Settings().RemoveKey(QStringLiteral("Timezone"), QStringLiteral("Factor"));
 }
 
@@ -174,11 +181,11 @@ TEST_F(RecordFileTest, SavingTruncatesARecordingFileAndKeepsLongCommentsAt81)
     file.OpenForWriting(Path("r.fwa"), true, 1000, 1, 1);
     const ChannelTable table = MakeTable({{5, "Five"}});
     file.WriteHead(table);
-    float* rows = file.MapSamples(3600);
+    const MappedSamples rows = file.MapSamples(3600);
     EXPECT_EQ(file.GetMappedCapacity(), 3600);
     EXPECT_EQ(ReadBytes(Path("r.fwa")).size(), 750 + 528 + 4 * 3600);
     for (int k = 0; k < 100; ++k)
-        rows[k] = float(k);
+        rows.Set(k, float(k));
     std::vector<CommentRecord> comments(2);
     std::memset(comments.data(), 0, sizeof(CommentRecord) * 2);
     std::memset(comments[0].text, 'a', 83); // longer than a comment may be
@@ -203,11 +210,11 @@ TEST_F(RecordFileTest, ARecordingFileIsReadableAtEveryMoment)
     CRecordFile writer;
     writer.OpenForWriting(Path("live.fwa"), true, 5000, 10, 2);
     writer.WriteHead(MakeTable({{0, "A"}, {3, "B"}}));
-    float* rows = writer.MapSamples(20);
+    const MappedSamples rows = writer.MapSamples(20);
     writer.BeginAppending();
     for (int k = 0; k < 7; ++k) {
-        rows[2 * k] = float(k);
-        rows[2 * k + 1] = float(-k);
+        rows.Set(2 * k, float(k));
+        rows.Set(2 * k + 1, float(-k));
         writer.SetSampleCount(k + 1);
     }
     // Another reader sees every appended row without the file being saved.
@@ -226,10 +233,10 @@ TEST_F(RecordFileTest, ResumingAFinishedFileEmptiesItsTrailingSections)
     WriteBytes(Path("f.fwa"), Version200(f));
     CRecordFile file;
     file.OpenForWriting(Path("f.fwa"), false, 0, 0, 0);
-    float* rows = file.MapSamples(10);
+    const MappedSamples rows = file.MapSamples(10);
     file.BeginAppending();
-    rows[6] = 99.0f;
-    rows[7] = 98.0f;
+    rows.Set(6, 99.0f);
+    rows.Set(7, 98.0f);
     file.SetSampleCount(4);
     CRecordFile reader;
     reader.OpenForReading(Path("f.fwa"));
@@ -323,7 +330,7 @@ TEST_F(RecordFileTest, RandomBytesNeverCrash)
             ChannelTable table;
             QByteArray old;
             file.ReadChannelTable(table, old);
-            const float* rows = file.MapSamples(-1);
+            const MappedSamples rows = file.MapSamples(-1);
             volatile float sum = 0;
             for (std::int64_t i = 0;
                  i < std::int64_t(file.GetSampleCount()) * file.GetChannelCount(); ++i)
