@@ -185,6 +185,15 @@ std::vector<double> Decode(CSerialLink& link, const DeviceModel& model, bool* pu
     return values;
 }
 
+// AddressSanitizer keeps freed blocks in a quarantine, so under it the resident size grows with
+// every allocation and tells nothing about leaks; its LeakSanitizer looks for those instead.
+constexpr bool kResidentSizeShowsGrowth =
+#ifdef __SANITIZE_ADDRESS__
+    false;
+#else
+    true;
+#endif
+
 long ResidentKilobytes()
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -211,7 +220,9 @@ TEST(NoisyLine, TenSecondsOfRandomBytesGiveNoValuesAndNoGrowth)
         EXPECT_EQ(values[0], NoValue);
         EXPECT_EQ(values[1], NoValue);
     }
-    EXPECT_LT(ResidentKilobytes() - before, 1024);
+    if (kResidentSizeShowsGrowth) {
+        EXPECT_LT(ResidentKilobytes() - before, 1024);
+    }
     EXPECT_TRUE(published); // terminators did occur, yet no frame was valid
 }
 

@@ -7,6 +7,18 @@
 
 namespace {
 
+// Faults made on purpose for the translator. The undefined-behaviour sanitizer would report
+// them itself before the processor traps, so these two are left to the processor.
+__attribute__((no_sanitize("null"))) void StoreThroughNull(volatile int* nowhere)
+{
+    *nowhere = 1;
+}
+
+__attribute__((no_sanitize("integer-divide-by-zero"))) int Divide(int dividend, int divisor)
+{
+    return dividend / divisor;
+}
+
 // Records what the problem dialog would show.
 class RecordingDisplay : public IProblemDisplay
 {
@@ -94,7 +106,7 @@ TEST_F(ExceptionTools, NullPointerInAGuardedCommandBecomesAnAccessViolation)
 {
     for (int round = 0; round < 3; ++round) { // the translator must work again and again
         volatile int* nowhere = nullptr;
-        EXPECT_FALSE(GUARDED("MainFrm", 5859, [&] { *nowhere = 1; }));
+        EXPECT_FALSE(GUARDED("MainFrm", 5859, [&] { StoreThroughNull(nowhere); }));
         EXPECT_EQ(display.shown, round + 1);
         EXPECT_TRUE(display.lastLog.contains("MFC Exception(CSEHException) caught: \r\n"));
         EXPECT_TRUE(display.lastLog.contains("\r\n EXCEPTION_ACCESS_VIOLATION\r\n"));
@@ -111,7 +123,7 @@ TEST_F(ExceptionTools, IntegerDivisionByZeroIsTranslated)
     volatile int zero = 0;
     int result = 0;
     try {
-        result = 10 / zero;
+        result = Divide(10, zero);
         FAIL() << "no fault";
     } catch (const CSEHException& e) {
         EXPECT_EQ(e.Code(), CSEHException::IntDivideByZero);
