@@ -45,11 +45,14 @@ run: build
 	printf '[Simulator]\nUseSimulator=2\n' > $(DEMO)/Simulator.ini
 	cd $(DEMO) && XDG_CONFIG_HOME=$$PWD/config ./Sylmo -device 0 -station 0
 
-# Every test.
+# Every test, then the core tests again under the sanitizers.
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	$(MAKE) sanitize
 
-# The core tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The core tests again under AddressSanitizer and UndefinedBehaviorSanitizer, in a build of
+# their own. The program turns processor faults into exceptions with its own signal handlers,
+# so AddressSanitizer must let it install them.
 
 SANITIZE_BUILD ?= build-asan
 
@@ -58,7 +61,8 @@ sanitize: deps
 	  -DCMAKE_BUILD_TYPE=Debug -DSYLMO_SANITIZE=ON
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target core_tests
 	cd $(SANITIZE_BUILD) && QT_QPA_PLATFORM=offscreen \
-	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:allow_user_segv_handler=1 \
+	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS) -L core
 
 clean:
