@@ -2,11 +2,46 @@
 #include "shell/ui/MenuBuilder.h"
 
 #include "shell/Messages.h"
+#include "shell/ui/HelpViewer.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+
+namespace {
+
+// F1 on a highlighted menu item opens the user manual at the section of its command.
+class MenuHelpKey : public QObject
+{
+public:
+    explicit MenuHelpKey(QMenu& menu) : QObject(&menu), m_menu(menu)
+    {
+        menu.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress ||
+            static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1)
+            return false;
+        const QAction* action = m_menu.activeAction();
+        bool ok = false;
+        const int command = action != nullptr ? action->objectName().mid(1).toInt(&ok) : 0;
+        while (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        ShowHelp(ok ? command : 0);
+        return true;
+    }
+
+private:
+    QMenu& m_menu;
+};
+
+} // namespace
 
 CMenuBuilder::CMenuBuilder(std::vector<AcceleratorResource> accelerators,
                            std::function<void(QAction*, int)> onAction,
@@ -34,6 +69,7 @@ QMenu* CMenuBuilder::BuildPopup(const MenuItemResource& popup, QWidget* parent) 
 void CMenuBuilder::FillMenu(QMenu& menu, const MenuItemResource& popup) const
 {
     QObject::connect(&menu, &QMenu::aboutToShow, &menu, [onShow = m_onShow] { onShow(); });
+    new MenuHelpKey(menu);
     for (const MenuItemResource& item : popup.items) {
         if (item.separator) {
             menu.addSeparator();

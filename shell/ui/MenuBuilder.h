@@ -1,6 +1,7 @@
 // Turns a menu of the resource library into menus of the desktop: every command item
 // becomes an action named "c<command>" whose status-bar prompt is the first line of the
-// command's text, with the key of the accelerator table written beside it.
+// command's text, with the key of the accelerator table written beside it. F1 on a highlighted
+// item opens the user manual at that command's section.
 #pragma once
 
 #include "shell/MenuResource.h"

@@ -315,6 +315,15 @@ TEST(MainFrameCommands, HelpKeysWhatsThisAndTheAboutBox)
     // The mode ended with that click.
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
+    // F1 on a highlighted menu item explains that item.
+    QMenu* measurement = frame.menuBar()->actions()[2]->menu();
+    measurement->popup(frame.mapToGlobal(QPoint(40, 40)));
+    measurement->setActiveAction(frame.Action(CMainFrame::CurrentDataCommand));
+    QTest::keyClick(measurement, Qt::Key_F1);
+    ASSERT_EQ(browser.opened.size(), 3);
+    EXPECT_EQ(browser.opened[2].fragment(), "32820");
+    EXPECT_FALSE(measurement->isVisible());
+
     QString aboutTitle;
     WhenModal([&aboutTitle](QWidget* dialog) {
         if (qobject_cast<CAboutDlg*>(dialog) != nullptr)
