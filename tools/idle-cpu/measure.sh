@@ -8,8 +8,8 @@ set -euo pipefail
 seconds=${1:-120}
 bin=$(cd "$(dirname "$0")/../../build/bin" && pwd)
 work=$(mktemp -d)
-trap 'kill $program $emulator $server 2>/dev/null || true; rm -rf "$work"' EXIT
-mkdir -p "$work/config/Sylmo" "$work/run" "$work/work"
+trap 'kill $program $emulator $server 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
+mkdir -p "$work/config/Sylmo" "$work/run" "$work/cwd"
 chmod 700 "$work/run"
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
@@ -19,7 +19,7 @@ emulator=$!
 sleep 1
 export DISPLAY=":$(cat "$work/display")"
 printf '[Hardware]\nSerPort=1\nSerDevice=%s\n' "$work/tty" >"$work/config/Sylmo/Sylmo_13_0.INI"
-(cd "$work/work" && XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run" \
+(cd "$work/cwd" && XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run" \
     QT_QPA_PLATFORM=xcb exec "$bin/Sylmo" -device 13 >/dev/null 2>&1) &
 program=$!
 sleep 6
@@ -38,4 +38,4 @@ hz=$(getconf CLK_TCK)
 echo "CPU time: $(((t1 - t0) * 1000 / hz)) ms in $seconds s," \
     "$(awk -v t=$((t1 - t0)) -v hz="$hz" -v s="$seconds" 'BEGIN { printf "%.3f", 100 * t / hz / s }') % of one core"
 grep VmRSS "/proc/$program/status"
-"$bin/sylmo-cli" info "$work"/work/Data_13_0/*.fwa | grep -E '^(interval|samples):'
+"$bin/sylmo-cli" info "$work"/cwd/Data_13_0/*.fwa | grep -E '^(interval|samples):'

@@ -57,6 +57,25 @@ public:
     CMainFrame* frame = nullptr;
 };
 
+// The program on the simulator (device type 0) in an installation of the test's own.
+class MainFrameCommands : public testing::Test
+{
+protected:
+    // Starts the program and waits for its window; nullptr when start-up failed.
+    CMainFrame* Start()
+    {
+        m_program = std::make_unique<RunningProgram>(installation);
+        if (!m_program->started || !QTest::qWaitForWindowExposed(m_program->frame))
+            return nullptr;
+        return m_program->frame;
+    }
+
+    SimulatorInstallation installation;
+
+private:
+    std::unique_ptr<RunningProgram> m_program;
+};
+
 QList<QAction*> ToolbarButtons(const CMainFrame& frame, int command)
 {
     QList<QAction*> buttons;
@@ -106,12 +125,11 @@ QStringList CommandsOf(const QMenu& menu)
     return names;
 }
 
-TEST(MainFrameCommands, MenusAndToolbarComeFromTheResourceLibrary)
+TEST_F(MainFrameCommands, MenusAndToolbarComeFromTheResourceLibrary)
 {
-    SimulatorInstallation installation;
-    RunningProgram program(installation);
-    ASSERT_TRUE(program.started);
-    CMainFrame& frame = *program.frame;
+    CMainFrame* started = Start();
+    ASSERT_NE(started, nullptr);
+    CMainFrame& frame = *started;
 
     QStringList titles;
     for (QAction* action : frame.menuBar()->actions())
@@ -141,7 +159,7 @@ TEST(MainFrameCommands, MenusAndToolbarComeFromTheResourceLibrary)
               GetDeviceModel(0).usesAmbientPressure != 0);
 }
 
-TEST(MainFrameCommands, PressureIsOnlyInTheMenuOfDevicesThatUseIt)
+TEST(MainFrameMenus, PressureIsOnlyInTheMenuOfDevicesThatUseIt)
 {
     int with = -1;
     int without = -1;
@@ -159,12 +177,11 @@ TEST(MainFrameCommands, PressureIsOnlyInTheMenuOfDevicesThatUseIt)
     }
 }
 
-TEST(MainFrameCommands, ToolbarButtonsFollowTheMenuRules)
+TEST_F(MainFrameCommands, ToolbarButtonsFollowTheMenuRules)
 {
-    SimulatorInstallation installation;
-    RunningProgram program(installation);
-    ASSERT_TRUE(program.started);
-    CMainFrame& frame = *program.frame;
+    CMainFrame* started = Start();
+    ASSERT_NE(started, nullptr);
+    CMainFrame& frame = *started;
     const QList<QAction*> start = ToolbarButtons(frame, CMainFrame::StartRecordingCommand);
     const QList<QAction*> stop = ToolbarButtons(frame, CMainFrame::StopRecordingCommand);
     ASSERT_EQ(start.size(), 1);
@@ -195,13 +212,11 @@ TEST(MainFrameCommands, ToolbarButtonsFollowTheMenuRules)
     EXPECT_TRUE(start[0]->isEnabled());
 }
 
-TEST(MainFrameCommands, ContextMenusOfTheBarsAndTheDocumentArea)
+TEST_F(MainFrameCommands, ContextMenusOfTheBarsAndTheDocumentArea)
 {
-    SimulatorInstallation installation;
-    RunningProgram program(installation);
-    ASSERT_TRUE(program.started);
-    CMainFrame& frame = *program.frame;
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    CMainFrame* started = Start();
+    ASSERT_NE(started, nullptr);
+    CMainFrame& frame = *started;
 
     QMenu* menu = RightClick(frame.DataBar());
     ASSERT_NE(menu, nullptr);
@@ -227,9 +242,8 @@ TEST(MainFrameCommands, ContextMenusOfTheBarsAndTheDocumentArea)
     EXPECT_FALSE(frame.Action(CMainFrame::ViewToolbarCommand)->isChecked());
 }
 
-TEST(MainFrameCommands, TheBarsLayoutAndTheToolbarSurviveARestart)
+TEST_F(MainFrameCommands, TheBarsLayoutAndTheToolbarSurviveARestart)
 {
-    SimulatorInstallation installation;
     {
         RunningProgram program(installation);
         ASSERT_TRUE(program.started);
@@ -253,21 +267,20 @@ TEST(MainFrameCommands, TheBarsLayoutAndTheToolbarSurviveARestart)
     }
 }
 
-TEST(MainFrameCommands, TheVendorsIdleMessageReplacesReady)
+TEST_F(MainFrameCommands, TheVendorsIdleMessageReplacesReady)
 {
-    SimulatorInstallation installation;
     QFile oem(installation.root.filePath("program/Oem.ini"));
     ASSERT_TRUE(oem.open(QIODevice::WriteOnly));
     oem.write("[StatusbarIdleMessage]\nMessageText=Service: ACME Instruments, 555 0100\n");
     oem.close();
-    RunningProgram program(installation);
-    ASSERT_TRUE(program.started);
-    auto* pane = program.frame->statusBar()->findChild<QLabel*>("MessagePane");
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    auto* pane = frame->statusBar()->findChild<QLabel*>("MessagePane");
     ASSERT_NE(pane, nullptr);
     EXPECT_EQ(pane->text(), "Service: ACME Instruments, 555 0100");
-    program.frame->SetStatusTextId(5820);
+    frame->SetStatusTextId(5820);
     EXPECT_EQ(pane->text(), LoadString(5820));
-    program.frame->ClearStatusText();
+    frame->ClearStatusText();
     EXPECT_EQ(pane->text(), "Service: ACME Instruments, 555 0100");
 }
 
@@ -285,13 +298,11 @@ public Q_SLOTS:
     void Open(const QUrl& url) { opened.append(url); }
 };
 
-TEST(MainFrameCommands, HelpKeysWhatsThisAndTheAboutBox)
+TEST_F(MainFrameCommands, HelpKeysWhatsThisAndTheAboutBox)
 {
-    SimulatorInstallation installation;
-    RunningProgram program(installation);
-    ASSERT_TRUE(program.started);
-    CMainFrame& frame = *program.frame;
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    CMainFrame* started = Start();
+    ASSERT_NE(started, nullptr);
+    CMainFrame& frame = *started;
     Browser browser;
 
     QTest::keyClick(&frame, Qt::Key_F1);
@@ -334,13 +345,11 @@ TEST(MainFrameCommands, HelpKeysWhatsThisAndTheAboutBox)
     EXPECT_EQ(aboutTitle, "Tessaro v 1.01.0.0");
 }
 
-TEST(MainFrameCommands, NoInTheExitDialogKeepsTheRecordingAndThirtyTicksEndIt)
+TEST_F(MainFrameCommands, NoInTheExitDialogKeepsTheRecordingAndThirtyTicksEndIt)
 {
-    SimulatorInstallation installation;
-    RunningProgram program(installation);
-    ASSERT_TRUE(program.started);
-    CMainFrame& frame = *program.frame;
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    CMainFrame* started = Start();
+    ASSERT_NE(started, nullptr);
+    CMainFrame& frame = *started;
     AnswerStartRecordingWithOneSecond();
     frame.OnCommand(CMainFrame::StartRecordingCommand);
     ASSERT_TRUE(frame.IsRecording());
