@@ -5,7 +5,6 @@
 
 #include "../support/AllocationCounter.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -53,12 +52,3 @@ void FormulaPoll(benchmark::State& state)
 BENCHMARK(FormulaPoll);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

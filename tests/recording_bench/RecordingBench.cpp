@@ -6,7 +6,6 @@
 #include "support/AllocationCounter.h"
 #include "support/TestSupport.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <atomic>
 #include <benchmark/benchmark.h>
@@ -114,12 +113,3 @@ void OpenThousandFiles(benchmark::State& state)
 BENCHMARK(OpenThousandFiles)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
