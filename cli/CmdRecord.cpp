@@ -1,11 +1,12 @@
 // sylmo-cli record: headless recording with the program's own proxy, live loop, recording
 // document and files. The data directory holds the recording and its settings file
-// (Sylmo_<device>_0.INI); a recording that was running there when the command ended, however
-// it ended, continues at the next start.
+// (Sylmo_<device>_<station>.INI); a recording that was running there when the command ended,
+// however it ended, continues at the next start.
 #include "channels/ProxyInputSource.h"
 #include "cli/CliCommand.h"
 
 #include "recording/LiveLoop.h"
+#include "recording/RecordingSession.h"
 #include "shell/ExceptionTools.h"
 #include "shell/Messages.h"
 #include "shell/Profile.h"
@@ -15,6 +16,7 @@
 #include <QElapsedTimer>
 #include <chrono>
 #include <csignal>
+#include <limits>
 #include <thread>
 
 namespace {
@@ -42,7 +44,14 @@ public:
     {
         m_err << "sylmo-cli record: " << message << '\n' << GetLog() << Qt::flush;
         ClearLog();
+        m_failed = true;
     }
+    void ShowInformation(const QString& text) override
+    {
+        m_err << "sylmo-cli record: " << text << '\n' << Qt::flush;
+    }
+    // Whether a problem was reported: the recording command then ends with status 1.
+    bool Failed() const { return m_failed; }
 
     bool CountDownExitDialog() override { return false; }
     bool HasDataBar() const override { return false; }
@@ -73,15 +82,21 @@ public:
 
 private:
     QTextStream& m_err;
+    bool m_failed = false;
 };
+
+const char* const kUsage = "--device N --port PATH --interval S [--seconds T] --data DIR "
+                           "[--channels FILE.fwc] [--station N] [--program-dir DIR]";
 
 struct RecordOptions
 {
     int device = -1;
+    int station = 0;
     QString port;
     int interval = 0;
     int seconds = -1; // -1: until a signal
     QString data;
+    QString channels; // a saved channel configuration instead of the device's defaults
     QString programDir;
 };
 
@@ -95,19 +110,37 @@ bool Required(const QStringList& args, const char* name, QString& value, QString
     return false;
 }
 
+// Reads an optional whole number in [lowest, highest] into `value`; sets `error` when the
+// option is there without such a number.
+void OptionalNumber(const QStringList& args, const char* name, int lowest, int highest, int& value,
+                    QString& error)
+{
+    QString text;
+    if (!CliOption(args, QLatin1String(name), &text, &error))
+        return;
+    bool ok = false;
+    const int number = text.toInt(&ok);
+    if (ok && number >= lowest && number <= highest)
+        value = number;
+    else
+        error = QStringLiteral("%1 must lie in %2..%3")
+                    .arg(QLatin1String(name))
+                    .arg(lowest)
+                    .arg(highest);
+}
+
 bool ParseOptions(const QStringList& args, RecordOptions& o, QString& error)
 {
-    QString device, interval, seconds;
+    QString device, interval;
     if (!Required(args, "--device", device, error) || !Required(args, "--port", o.port, error) ||
         !Required(args, "--interval", interval, error) || !Required(args, "--data", o.data, error))
         return false;
-    if (CliOption(args, QStringLiteral("--seconds"), &seconds, &error) || !error.isEmpty()) {
-        bool ok = false;
-        o.seconds = seconds.toInt(&ok);
-        if (!ok || o.seconds < 0)
-            error = QStringLiteral("--seconds needs a number of seconds");
-    }
-    if (!CliOption(args, QStringLiteral("--program-dir"), &o.programDir, &error))
+    OptionalNumber(args, "--seconds", 0, std::numeric_limits<int>::max(), o.seconds, error);
+    if (error.isEmpty())
+        OptionalNumber(args, "--station", 0, std::numeric_limits<int>::max(), o.station, error);
+    if (error.isEmpty())
+        CliOption(args, QStringLiteral("--channels"), &o.channels, &error);
+    if (error.isEmpty() && !CliOption(args, QStringLiteral("--program-dir"), &o.programDir, &error))
         o.programDir = QCoreApplication::applicationDirPath();
     bool deviceOk = false, intervalOk = false;
     o.device = device.toInt(&deviceOk);
@@ -121,7 +154,27 @@ bool ParseOptions(const QStringList& args, RecordOptions& o, QString& error)
     return error.isEmpty();
 }
 
-const QString kRecord = QStringLiteral("Record");
+// The channels to record: the device's defaults, or the saved configuration `path`, which
+// must read and fit the device as it is.
+bool LoadChannels(CChannelConfig& config, const RecordOptions& o, QTextStream& err)
+{
+    config.ResetToDefaults();
+    if (!o.channels.isEmpty()) {
+        // A file that cannot be read has been reported with the configuration's message.
+        if (!config.LoadFile(o.channels))
+            return false;
+        // Channels of another device read inputs this one does not have: the configuration
+        // would have to be repaired, and the recording would not be what the file says.
+        if (!config.Validate()) {
+            err << "sylmo-cli record: " << o.channels << " does not fit device type " << o.device
+                << ": it was made for another device or is damaged\n";
+            return false;
+        }
+    }
+    config.SetRecordingInterval(o.interval);
+    config.Validate();
+    return true;
+}
 
 int Record(const RecordOptions& o, QTextStream& err)
 {
@@ -130,14 +183,12 @@ int Record(const RecordOptions& o, QTextStream& err)
         err << "sylmo-cli record: cannot create " << data << '\n';
         return 1;
     }
-    SelectSettingsFile(data + QStringLiteral("/Sylmo_%1_0.INI").arg(o.device));
+    SelectSettingsFile(data + QStringLiteral("/Sylmo_%1_%2.INI").arg(o.device).arg(o.station));
     Settings().WriteInt(QStringLiteral("Hardware"), QStringLiteral("SerPort"), 1);
     Settings().WriteString(QStringLiteral("Hardware"), QStringLiteral("SerDevice"), o.port);
 
     ConsoleUi ui(err);
     CMeasuringDeviceProxy proxy(o.device, o.programDir);
-    if (proxy.Open(ui) == 0 || !proxy.IsConnected())
-        return 1;
     CProxyInputSource inputs(proxy);
     ChannelConfigContext context;
     context.deviceType = o.device;
@@ -146,33 +197,22 @@ int Record(const RecordOptions& o, QTextStream& err)
     context.inputs = &inputs;
     context.showInformation = [&err](const QString& text) { err << text << '\n'; };
     CChannelConfig config(context);
-    config.ResetToDefaults();
-    config.SetRecordingInterval(o.interval);
-    config.Validate();
-
-    const bool recordingOn = Settings().GetInt(kRecord, QStringLiteral("RecordingOn"), 0) != 0;
-    const bool pristine = Settings().GetInt(kRecord, QStringLiteral("Pristine"), 1) != 0;
-    CLoggerDoc document(&ui);
-    if (!document.OpenRecording(data, config, &proxy, pristine, recordingOn)) {
-        ui.ShowProblem(LoadString(5855).arg(data));
+    if (!LoadChannels(config, o, err))
         return 1;
-    }
+    if (proxy.Open(ui) == 0 || !proxy.IsConnected())
+        return 1;
+
     CLiveLoop loop(config, proxy, ui);
-    loop.SetRecording(&document, true);
-    if (recordingOn) {
-        if (document.GetCurrentInterval() != o.interval)
+    CRecordingSession session(data, config, proxy, loop, ui, ui);
+    session.LoadKeys();
+    if (!session.OpenAtStart())
+        return 1;
+    if (session.IsRecording()) {
+        if (session.Document()->GetCurrentInterval() != o.interval)
             err << "sylmo-cli record: the running recording keeps its interval of "
-                << document.GetCurrentInterval() << " s\n";
-        loop.ContinueRecording();
-    } else {
-        proxy.FillParameterBlock(o.interval);
-        if (!document.StartRecording()) {
-            ui.ShowProblem(LoadString(5861));
-            return 1;
-        }
-        Settings().WriteInt(kRecord, QStringLiteral("RecordingOn"), 1);
-        Settings().WriteInt(kRecord, QStringLiteral("Pristine"), 0);
-        Settings().Flush();
+                << session.Document()->GetCurrentInterval() << " s\n";
+    } else if (!session.Start()) {
+        return 1;
     }
 
     std::signal(SIGINT, OnStopSignal);
@@ -180,29 +220,21 @@ int Record(const RecordOptions& o, QTextStream& err)
     QElapsedTimer running;
     running.start();
     auto next = std::chrono::steady_clock::now();
-    int status = 0;
     while (!g_stop && (o.seconds < 0 || running.elapsed() < qint64(o.seconds) * 1000)) {
         next += std::chrono::seconds(1);
         while (!g_stop && std::chrono::steady_clock::now() < next)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         if (g_stop)
             break;
-        try {
-            loop.Tick();
-        } catch (const CException& e) {
-            LogException(e, BuildTimeStamp(), "MainFrm", __LINE__);
-            ui.ShowProblem(e.GetErrorMessage());
-            status = 1;
+        session.Tick();
+        if (ui.Failed() || !session.IsRecording())
             break;
-        }
     }
     // Ending like the program's close during a recording: what is queued goes into the
     // recording, whose current file stays open for the next start.
-    try {
-        MoveQueuedReadings(proxy, &document, ui);
-        document.Close(true);
-    } catch (const CException& e) {
-        ui.ShowProblem(e.GetErrorMessage());
+    int status = ui.Failed() ? 1 : 0;
+    if (!session.Close()) {
+        ui.ShowProblem(FormatString(5856, data));
         status = 1;
     }
     proxy.Close();
@@ -217,17 +249,17 @@ int RunRecord(const QStringList& args, QTextStream& out, QTextStream& err)
     QString error;
     if (!ParseOptions(args, options, error)) {
         err << "sylmo-cli record: " << error << '\n'
-            << "usage: sylmo-cli record --device N --port PATH --interval S [--seconds T] "
-               "--data DIR [--program-dir DIR]\n";
+            << "usage: sylmo-cli record " << kUsage << '\n';
         return 2;
     }
     return Record(options, err);
 }
 
 const CliCommandRegistration registration(
-    {"record", "--device N --port PATH --interval S [--seconds T] --data DIR [--program-dir DIR]",
-     "records the instrument on PATH into DIR until T seconds passed or SIGINT/SIGTERM; a "
-     "recording left running in DIR continues",
+    {"record", kUsage,
+     "records the instrument on PATH into DIR until T seconds passed or SIGINT/SIGTERM, with the "
+     "channels of FILE.fwc or the device's defaults; a recording left running in DIR continues; "
+     "a directory another program records into is refused",
      RunRecord});
 
 } // namespace

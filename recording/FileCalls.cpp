@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -101,6 +102,15 @@ int WriteFully(int fd, const void* data, std::size_t size, off_t offset)
         offset += put;
     }
     return 0;
+}
+
+int CFileCalls::TryLock(int fd)
+{
+    int result;
+    do
+        result = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (result < 0 && errno == EINTR);
+    return result;
 }
 
 CFileCalls& FileCalls()

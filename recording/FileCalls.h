@@ -25,6 +25,9 @@ public:
     virtual int FSync(int fd);
     virtual int Rename(const char* from, const char* to);
     virtual int Unlink(const char* path);
+    // Takes the exclusive advisory lock of the open file without waiting (flock): 0, or -1
+    // with errno EWOULDBLOCK while another open file description holds it.
+    virtual int TryLock(int fd);
 };
 
 // Writes all `size` bytes at `offset` through the calls in use: 0, or the errno value of the

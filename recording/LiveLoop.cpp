@@ -133,21 +133,3 @@ void CLiveLoop::Tick()
         WriteExportFile(m_exportPath, std::time(nullptr), m_config, m_decimalSeparator);
     }
 }
-
-void CLiveLoop::ContinueRecording()
-{
-    if (m_document == nullptr || !m_recording)
-        return;
-    if (m_document->GetFileCount() > 0) {
-        const RecordFileEntry& last = m_document->GetFile(m_document->GetFileCount() - 1);
-        const ProgramTime next = last.SpanEnd();
-        const std::int64_t missed =
-            (std::int64_t(GetCurrentProgramTime()) - next) / std::max(last.interval, 1);
-        if (missed >= 1) {
-            const ProgramTime resume = ProgramTime(next + missed * last.interval);
-            m_document->StopRecording();
-            m_document->StartNewFile(resume);
-        }
-    }
-    m_proxy.StartSampling(m_document->GetCurrentInterval());
-}

@@ -41,10 +41,6 @@ public:
 
     // The recording the queued readings go to (none: nothing is moved).
     void SetRecording(CLoggerDoc* document, bool recording);
-    // A recording that was running when the program ended goes on: a stretch of time that
-    // passed since its last sample becomes a gap (the recording continues in a new file at
-    // the first interval boundary not yet recorded), and the device samples again.
-    void ContinueRecording();
     void SetDownloading(bool downloading) { m_downloading = downloading; }
     void SetPending(int pending) { m_pending = pending; }
     int GetPending() const { return m_pending; }

@@ -4,6 +4,7 @@
 #include "recording/LoggerDoc.h"
 
 #include "channels/Windows1252.h"
+#include "recording/FileCalls.h"
 #include "recording/Import.h"
 #include "shell/ExceptionTools.h"
 #include "shell/Messages.h"
@@ -259,6 +260,9 @@ void CLoggerDoc::StartNewFile(ProgramTime t)
         m_rows = rows;
         m_lastFlush = GetCurrentProgramTime();
     } catch (...) {
+        // The name was free before this call: whatever of the file was made goes again, so
+        // retrying on a full disk leaves no trail of empty files behind.
+        FileCalls().Unlink(QFile::encodeName(name).constData());
         m_rows = {};
         m_files.pop_back();
         if (m_limits.Count() > limitsBefore)

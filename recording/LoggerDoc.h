@@ -31,6 +31,8 @@ public:
     virtual void SetStatusText(unsigned textId) = 0;
     // The problem dialog with this message and the error log.
     virtual void ShowProblem(const QString& message) = 0;
+    // A message that informs and needs no answer; the program goes on while it is shown.
+    virtual void ShowInformation(const QString& text) = 0;
 };
 
 // One data file's part of a range, pointing into the file's mapping: the value of channel ch

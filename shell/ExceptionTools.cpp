@@ -431,7 +431,11 @@ void SetProblemDisplay(IProblemDisplay* display)
 
 void ShowProblem(unsigned textId)
 {
-    const QString message = LoadString(textId);
+    ShowProblem(LoadString(textId));
+}
+
+void ShowProblem(const QString& message)
+{
     const QString log = GetLog();
     if (g_problemDisplay != nullptr)
         g_problemDisplay->ShowProblem(message, log);

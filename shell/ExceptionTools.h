@@ -204,6 +204,7 @@ public:
 };
 void SetProblemDisplay(IProblemDisplay* display);
 void ShowProblem(unsigned textId);
+void ShowProblem(const QString& message);
 
 // The fixed identification of this build, written into every log record.
 const char* BuildTimeStamp();

@@ -50,6 +50,8 @@ CMainFrame::CMainFrame(CLoggerApp* app, QWidget* parent)
         connect(m_dataBar, &QWidget::customContextMenuRequested, this,
                 [this] { ShowContextMenu(DataBarPopup); });
         m_liveLoop = std::make_unique<CLiveLoop>(config, *m_app->Proxy(), *this);
+        m_session = std::make_unique<CRecordingSession>(m_app->DataPath(), config, *m_app->Proxy(),
+                                                        *m_liveLoop, *this, *this);
         LoadSettings();
         RestoreBarLayout();
     }
@@ -112,8 +114,7 @@ void CMainFrame::CreateStatusBar()
 void CMainFrame::LoadSettings()
 {
     const CProfile& settings = Settings();
-    m_recording = settings.GetInt(kRecord, QStringLiteral("RecordingOn"), 0) != 0;
-    m_pristine = settings.GetInt(kRecord, QStringLiteral("Pristine"), 1) != 0;
+    m_session->LoadKeys();
     m_exportFile = settings.GetString(kRecord, QStringLiteral("CurExportFile"));
     m_exportPeriod = settings.GetInt(kRecord, QStringLiteral("CurExportDist"), 0);
     m_compassRose = settings.GetInt(kDesktop, QStringLiteral("CompassRose"), 1) != 0;
@@ -127,20 +128,11 @@ void CMainFrame::LoadSettings()
                               : m_app->Numbers().decimalSeparator.at(0));
 }
 
-void CMainFrame::SaveRecordKeys()
-{
-    CProfile& settings = Settings();
-    settings.WriteInt(kRecord, QStringLiteral("RecordingOn"), m_recording ? 1 : 0);
-    settings.WriteInt(kRecord, QStringLiteral("Pristine"), m_pristine ? 1 : 0);
-    settings.WriteString(kRecord, QStringLiteral("CurExportFile"), m_exportFile);
-    settings.WriteInt(kRecord, QStringLiteral("CurExportDist"), m_exportPeriod);
-    // The recording state must survive a power cut right after this.
-    settings.Flush();
-}
-
 void CMainFrame::SaveFrameKeys()
 {
     CProfile& settings = Settings();
+    settings.WriteString(kRecord, QStringLiteral("CurExportFile"), m_exportFile);
+    settings.WriteInt(kRecord, QStringLiteral("CurExportDist"), m_exportPeriod);
     settings.WriteInt(kDesktop, QStringLiteral("CompassRose"), m_compassRose ? 1 : 0);
     settings.WriteString(kDesktop, QStringLiteral("BarLayout"),
                          QString::fromLatin1(saveState().toBase64()));
@@ -161,19 +153,6 @@ void CMainFrame::SaveFrameKeys()
     settings.Flush();
 }
 
-bool CMainFrame::EnsureRecordingDocument()
-{
-    if (m_document)
-        return true;
-    auto document = std::make_unique<CLoggerDoc>(this);
-    if (!document->OpenRecording(m_app->DataPath(), *m_app->ChannelConfig(), m_app->Proxy(),
-                                 m_pristine, m_recording))
-        return false;
-    m_document = std::move(document);
-    m_liveLoop->SetRecording(m_document.get(), m_recording);
-    return true;
-}
-
 bool CMainFrame::PostCreate()
 {
     if (m_app == nullptr || !m_liveLoop)
@@ -187,7 +166,7 @@ bool CMainFrame::PostCreate()
             return;
         }
         CChannelConfig& config = *m_app->ChannelConfig();
-        if (proxy.IsConnected() && !m_recording) {
+        if (proxy.IsConnected() && !m_session->IsRecording()) {
             SetStatusTextId(5820);
             proxy.FillParameterBlock(config.GetRecordingInterval());
             ClearStatusText();
@@ -195,16 +174,8 @@ bool CMainFrame::PostCreate()
         CloseSplash();
         m_dataBar->RefreshBar();
         m_liveLoop->LiveUpdate(true);
-        if (!m_pristine && EnsureRecordingDocument() && m_recording && proxy.IsConnected()) {
-            int queued = 0;
-            if (!proxy.GetStandaloneInfo(&queued, nullptr, nullptr, nullptr)) {
-                QApplication::beep();
-                ShowProblem(LoadString(5845));
-            }
-            m_liveLoop->ContinueRecording();
-            MoveQueuedReadings(proxy, m_document.get(), *this);
-            SaveRecordKeys();
-        }
+        // A directory that cannot be recorded into leaves the program running without it.
+        m_session->OpenAtStart();
         m_timer.start(kTimerInterval, this);
         proceed = true;
     });
@@ -228,11 +199,7 @@ void CMainFrame::OnTimerTick()
     if (m_inTick || !m_liveLoop)
         return;
     m_inTick = true;
-    GUARDED("MainFrm", 5835, [&] {
-        m_liveLoop->SetPending(m_pending);
-        m_liveLoop->Tick();
-        m_pending = m_liveLoop->GetPending();
-    });
+    m_session->Tick();
     m_inTick = false;
     UpdateCommandStates();
 }
@@ -244,10 +211,8 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    if (m_recording && m_document) {
-        CMeasuringDeviceProxy& proxy = *m_app->Proxy();
-        if (proxy.GetStandaloneInfo(nullptr, nullptr, nullptr, nullptr))
-            MoveQueuedReadings(proxy, m_document.get(), *this);
+    if (m_session->IsRecording() && m_session->Document()) {
+        m_session->MoveQueued();
         QApplication::beep();
         CExitProgramDialog dialog(QApplication::applicationDisplayName(), this);
         m_exitDialog = &dialog;
@@ -257,9 +222,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
             event->ignore();
             return;
         }
-        m_document->StopRecording();
-        m_recording = false;
-        m_liveLoop->SetRecording(m_document.get(), false);
+        m_session->Stop();
     }
     Shutdown();
     event->accept();
@@ -273,13 +236,9 @@ void CMainFrame::Shutdown()
     m_timer.stop();
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        // Readings still queued in memory would be lost with the program.
-        if (m_recording && m_document)
-            MoveQueuedReadings(*m_app->Proxy(), m_document.get(), *this);
-        SaveRecordKeys();
+        // A failure of the recording's end is in the error log; the rest still ends properly.
+        m_session->Close();
         SaveFrameKeys();
-        if (m_document)
-            m_document->Close(m_recording);
         m_app->Proxy()->Close();
         QApplication::restoreOverrideCursor();
     } catch (...) {

@@ -9,6 +9,7 @@
 #include "mainwnd/ui/ContextHelp.h"
 #include "recording/LiveLoop.h"
 #include "recording/LoggerDoc.h"
+#include "recording/RecordingSession.h"
 #include "shell/MenuResource.h"
 
 #include <QBasicTimer>
@@ -97,9 +98,9 @@ public:
     QMenu* ShowContextMenu(ContextPopup popup);
     // The id of the main menu shown: without or with a document window.
     int MenuId() const { return m_menuId; }
-    CLoggerDoc* RecordingDocument() const { return m_document.get(); }
-    bool IsRecording() const { return m_recording; }
-    bool IsPristine() const { return m_pristine; }
+    CLoggerDoc* RecordingDocument() const { return m_session ? m_session->Document() : nullptr; }
+    bool IsRecording() const { return m_session && m_session->IsRecording(); }
+    bool IsPristine() const { return !m_session || m_session->IsPristine(); }
     CLiveLoop* LiveLoop() const { return m_liveLoop.get(); }
     // The status bar's text when nothing else is shown: the vendor's idle message, or
     // 57345 "Ready. Press F1 for help.".
@@ -140,6 +141,7 @@ public:
     void UpdateAllViews(int hint) override;
     void SetStatusText(unsigned textId) override { SetStatusTextId(textId); }
     void ShowProblem(const QString& message) override;
+    void ShowInformation(const QString& text) override;
 
 protected:
     void timerEvent(QTimerEvent* event) override;
@@ -153,9 +155,7 @@ private:
     void RestoreBarLayout();
     void ArrangeIcons();
     void LoadSettings();
-    void SaveRecordKeys();
     void SaveFrameKeys();
-    bool EnsureRecordingDocument();
     void StartRecordingCommandHandler();
     void StopRecordingCommandHandler();
     void CurrentDataCommandHandler();
@@ -175,15 +175,12 @@ private:
     QHash<int, QAction*> m_actions;
     CContextHelpMode m_contextHelp;
     std::unique_ptr<CLiveLoop> m_liveLoop;
-    std::unique_ptr<CLoggerDoc> m_document;
+    std::unique_ptr<CRecordingSession> m_session;
     QBasicTimer m_timer;
     bool m_inTick = false;
     bool m_ended = false;
     bool m_shutDown = false;
-    bool m_recording = false;
-    bool m_pristine = true;
     bool m_compassRose = true;
-    int m_pending = -1;
     QString m_exportFile;
     int m_exportPeriod = 0;
     CCurrentDataDialog* m_currentDataDialog = nullptr;

@@ -116,13 +116,13 @@ CMainFrame::CommandState CMainFrame::StateOf(int command) const
     const bool device = m_app != nullptr && m_liveLoop != nullptr;
     switch (command) {
     case StartRecordingCommand:
-        return {device && !m_recording && connected};
+        return {device && !IsRecording() && connected};
     case StopRecordingCommand:
-        return {device && m_recording && connected};
+        return {device && IsRecording() && connected};
     case CurrentDataCommand:
         return {device && connected};
     case InterfaceCommand:
-        return {device && !m_recording};
+        return {device && !IsRecording()};
     case PressureCommand:
         // The item stays only for devices whose humidity functions use the pressure.
         return {device, false, device && m_app->Proxy()->Model().usesAmbientPressure};
@@ -241,25 +241,13 @@ void CMainFrame::StartRecordingCommandHandler()
     dialog.SetInterval(config.GetRecordingInterval());
     if (dialog.exec() != QDialog::Accepted)
         return;
-    GUARDED("MainFrm", 5861, [&] {
+    const bool stored = GUARDED("MainFrm", 5861, [&] {
         config.SetRecordingInterval(dialog.GetInterval());
         // The interval travels with the channels: the next start polls the queue at it.
         config.Save();
-        if (!EnsureRecordingDocument())
-            ThrowFlow("MainFrm", __LINE__, QStringLiteral("No recording document."));
-        SetStatusTextId(5820);
-        m_app->Proxy()->FillParameterBlock(config.GetRecordingInterval());
-        if (!m_document->StartRecording()) {
-            ClearStatusText();
-            ThrowFlow("MainFrm", __LINE__, QStringLiteral("The recording did not start."));
-        }
-        m_recording = true;
-        m_pristine = false;
-        m_pending = 0;
-        m_liveLoop->SetRecording(m_document.get(), true);
-        SaveRecordKeys();
-        ClearStatusText();
     });
+    if (stored)
+        m_session->Start();
 }
 
 void CMainFrame::StopRecordingCommandHandler()
@@ -267,16 +255,7 @@ void CMainFrame::StopRecordingCommandHandler()
     if (QMessageBox::question(this, QApplication::applicationDisplayName(), LoadString(5979)) ==
         QMessageBox::No)
         return;
-    GUARDED("MainFrm", 5861, [&] {
-        CMeasuringDeviceProxy& proxy = *m_app->Proxy();
-        proxy.StopSampling();
-        MoveQueuedReadings(proxy, m_document.get(), *this);
-        if (m_document)
-            m_document->StopRecording();
-        m_recording = false;
-        m_liveLoop->SetRecording(m_document.get(), false);
-        SaveRecordKeys();
-    });
+    m_session->Stop();
 }
 
 void CMainFrame::CurrentDataCommandHandler()

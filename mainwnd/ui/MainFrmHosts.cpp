@@ -94,7 +94,6 @@ void CMainFrame::SetDownloading(bool downloading)
 
 void CMainFrame::SetPending(int pending)
 {
-    m_pending = pending;
     m_liveLoop->SetPending(pending);
 }
 
@@ -145,7 +144,16 @@ void CMainFrame::UpdateAllViews(int)
 
 void CMainFrame::ShowProblem(const QString& message)
 {
-    CProblemDialog dialog(message, GetLog(), this);
-    dialog.exec();
-    ClearLog();
+    ::ShowProblem(message);
+}
+
+void CMainFrame::ShowInformation(const QString& text)
+{
+    // The recording goes on while the message waits for someone to read it.
+    auto* box = new QMessageBox(QMessageBox::Information, QApplication::applicationDisplayName(),
+                                text, QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("InformationBox"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
 }

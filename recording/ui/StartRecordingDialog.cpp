@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMetaMethod>
 #include <QPushButton>
 
 CStartRecordingDialog::CStartRecordingDialog(int smallestInterval, int largestInterval,
@@ -34,9 +35,20 @@ CStartRecordingDialog::CStartRecordingDialog(int smallestInterval, int largestIn
         connect(ok, &QPushButton::clicked, this, &CStartRecordingDialog::accept);
     if (auto* cancel = Control<QPushButton>(form, 2))
         connect(cancel, &QPushButton::clicked, this, &CStartRecordingDialog::reject);
-    if (auto* limits = Control<QPushButton>(form, 1353))
-        connect(limits, &QPushButton::clicked, this, &CStartRecordingDialog::LimitsRequested);
+    m_limitsButton = Control<QPushButton>(form, 1353);
+    if (m_limitsButton != nullptr)
+        connect(m_limitsButton, &QPushButton::clicked, this,
+                &CStartRecordingDialog::LimitsRequested);
     SetInterval(m_interval);
+}
+
+void CStartRecordingDialog::showEvent(QShowEvent* event)
+{
+    // A button that would do nothing is not offered.
+    if (m_limitsButton != nullptr)
+        m_limitsButton->setEnabled(
+            isSignalConnected(QMetaMethod::fromSignal(&CStartRecordingDialog::LimitsRequested)));
+    QDialog::showEvent(event);
 }
 
 void CStartRecordingDialog::SetInterval(int seconds)

@@ -7,6 +7,7 @@
 
 class QComboBox;
 class QLabel;
+class QPushButton;
 
 class CStartRecordingDialog : public QDialog
 {
@@ -25,7 +26,11 @@ public:
     void accept() override;
 
 Q_SIGNALS:
+    // The "Limits ..." button; it is enabled only when something answers this.
     void LimitsRequested();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void ShowDuration(const QString& text);
@@ -36,4 +41,5 @@ private:
     int m_interval;
     QComboBox* m_intervalField = nullptr;
     QLabel* m_information = nullptr;
+    QPushButton* m_limitsButton = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "shell/ui/TerminationSignals.h"
 
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
 #include <QTimer>
@@ -118,11 +119,18 @@ void CLoggerUi::TakePlacement(WindowPlacement& placement) const
 
 bool CLoggerUi::OpenDocumentFile(const QString& path)
 {
-    // Data files open as documents once the recording document exists; until then a file on
-    // the command line cannot be shown, and start-up ends as it does for any file that
-    // cannot be opened.
-    std::fprintf(stderr, "%s: this file cannot be opened.\n", qPrintable(path));
-    return false;
+    // The window shows the recording only; a data file named on the command line is reported
+    // in one line and start-up goes on without it.
+    const QFileInfo file(path);
+    if (!file.isFile() || !file.isReadable())
+        std::fprintf(stderr, "%s: no readable file of that name; the program starts without it.\n",
+                     qPrintable(path));
+    else
+        std::fprintf(stderr,
+                     "%s: data files are not opened in the window; sylmo-cli info, dump and "
+                     "convert read them.\n",
+                     qPrintable(path));
+    return true;
 }
 
 void CLoggerUi::ShowInformation(const QString& text)

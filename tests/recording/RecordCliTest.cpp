@@ -4,14 +4,17 @@
 #include "EmulatorProcess.h"
 
 #include "recording/LoggerDoc.h"
+#include "shell/Messages.h"
 #include "shell/Profile.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
@@ -77,6 +80,17 @@ protected:
                 all.emplace(file.GetStartTime() + k * file.GetInterval(), Row(rows + k * n, n));
         }
         return all;
+    }
+
+    // Waits until the recording holds `count` samples; false after 30 seconds without.
+    bool WaitForSamples(std::size_t count) const
+    {
+        for (int wait = 0; wait < 600; ++wait) {
+            if (ReadAll().size() >= count)
+                return true;
+            QThread::msleep(50);
+        }
+        return false;
     }
 
     // The humidity and temperature sensor: a continuous sender with eight data bits, which a
@@ -172,6 +186,121 @@ TEST_F(RecordCli, AKilledRecordingKeepsItsSamplesAndContinues)
     for (const auto& [time, row] : before)
         ASSERT_TRUE(seen.count(time) && seen.at(time) == row) << "time " << time;
     SelectSettingsFile(QString());
+}
+
+// Runs sylmo-cli with `args` to its end; returns the exit code, and standard error in `err`.
+int RunCli(const QStringList& args, QString* err = nullptr, QString* out = nullptr)
+{
+    QProcess cli;
+    testing_support::EndWithTheTest(cli);
+    cli.start(Bin("sylmo-cli"), args);
+    if (!cli.waitForFinished(60000))
+        return -1;
+    if (err != nullptr)
+        *err = QString::fromUtf8(cli.readAllStandardError());
+    if (out != nullptr)
+        *out = QString::fromUtf8(cli.readAllStandardOutput());
+    return cli.exitCode();
+}
+
+TEST_F(RecordCli, ASecondWriterIsRefusedAndAKilledWritersDirectoryIsFreeAtOnce)
+{
+    QProcess first;
+    StartRecorder(first);
+    ASSERT_TRUE(first.waitForStarted());
+    // The first recorder holds the directory once its recording has samples.
+    ASSERT_TRUE(WaitForSamples(2));
+
+    QString err;
+    EXPECT_EQ(
+        RunCli(RecordArgs() + QStringList{QStringLiteral("--seconds"), QStringLiteral("2")}, &err),
+        1);
+    const QString holder = QStringLiteral("(process %1)").arg(first.processId());
+    EXPECT_TRUE(err.contains(QDir::toNativeSeparators(data)) && err.contains(holder))
+        << err.toStdString();
+
+    // The refused writer changed nothing: the first one still records into its file.
+    const Samples before = ReadAll();
+    ASSERT_TRUE(WaitForSamples(before.size() + 2));
+    const Samples later = ReadAll();
+    for (const auto& [time, row] : before)
+        ASSERT_TRUE(later.count(time) && later.at(time) == row) << "time " << time;
+
+    first.kill();
+    first.waitForFinished();
+    EXPECT_EQ(
+        RunCli(RecordArgs() + QStringList{QStringLiteral("--seconds"), QStringLiteral("2")}, &err),
+        0)
+        << err.toStdString();
+    const Samples after = ReadAll();
+    for (const auto& [time, row] : later)
+        ASSERT_TRUE(after.count(time) && after.at(time) == row) << "time " << time;
+}
+
+// A channel configuration of device type `device` saved by the program, with only the
+// channels `on` switched on.
+QString SaveChannels(const QString& path, int device, std::initializer_list<int> on)
+{
+    ChannelConfigContext context;
+    context.deviceType = device;
+    CChannelConfig config(context);
+    config.ResetToDefaults();
+    for (int ch = 0; ch < ChannelCount; ++ch)
+        config.SetChannelOn(ch, std::find(on.begin(), on.end(), ch) != on.end());
+    config.Validate();
+    EXPECT_TRUE(config.SaveFile(path));
+    return path;
+}
+
+TEST_F(RecordCli, RecordsExactlyTheChannelsOfASavedConfiguration)
+{
+    const QString channels = SaveChannels(dir.filePath(QStringLiteral("two.fwc")), 13, {1});
+    QString err;
+    ASSERT_EQ(RunCli(RecordArgs() + QStringList{QStringLiteral("--channels"), channels,
+                                                QStringLiteral("--seconds"), QStringLiteral("3"),
+                                                QStringLiteral("--station"), QStringLiteral("2")},
+                     &err),
+              0)
+        << err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("/Sylmo_13_2.INI")));
+    const QStringList files = QDir(data).entryList({QStringLiteral("*.fwa")});
+    ASSERT_EQ(files.size(), 1);
+    QString out;
+    ASSERT_EQ(RunCli({QStringLiteral("info"), data + u'/' + files[0]}, &err, &out), 0)
+        << err.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("channels: 1\n"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("channel: 0\tHumidity\t"))) << out.toStdString();
+}
+
+TEST_F(RecordCli, AConfigurationThatDoesNotFitOrReadIsRefused)
+{
+    QFile damaged(dir.filePath(QStringLiteral("damaged.fwc")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("not a channel configuration");
+    damaged.close();
+    const struct
+    {
+        const char* name;
+        QString path;
+        QString message;
+    } cases[] = {
+        {"damaged", damaged.fileName(), LoadString(5912)},
+        {"sixteen inputs", SaveChannels(dir.filePath(QStringLiteral("logger.fwc")), 4, {0, 5, 15}),
+         QStringLiteral("does not fit device type 13")},
+        {"missing", dir.filePath(QStringLiteral("none.fwc")),
+         dir.filePath(QStringLiteral("none.fwc"))},
+    };
+    for (const auto& c : cases) {
+        QString err;
+        EXPECT_EQ(
+            RunCli(RecordArgs() + QStringList{QStringLiteral("--channels"), c.path,
+                                              QStringLiteral("--seconds"), QStringLiteral("2")},
+                   &err),
+            1)
+            << c.name;
+        EXPECT_TRUE(err.contains(c.message)) << c.name << ": " << err.toStdString();
+        EXPECT_TRUE(QDir(data).entryList({QStringLiteral("*.fwa")}).isEmpty()) << c.name;
+    }
 }
 
 } // namespace

@@ -3,18 +3,23 @@
 #include "mainwnd/ui/CurDataBar.h"
 #include "mainwnd/ui/MainFrm.h"
 #include "mainwnd/ui/SimulatorInstallation.h"
+#include "recording/EmulatorProcess.h"
 #include "recording/ui/StartRecordingDialog.h"
 #include "shell/Logger.h"
+#include "shell/Messages.h"
 #include "shell/Profile.h"
 #include "shell/ui/LoggerUi.h"
+#include "support/TestInstallation.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -123,6 +128,85 @@ TEST(MainFrameLive, ARecordingStartedInTheWindowGoesOnAfterTheProgramWasEnded)
         ui.DestroyMainWindow();
         app.ExitInstance();
     }
+}
+
+TEST(MainFrameLive, ADirectoryAnotherProgramRecordsIntoIsReportedAndTheWindowRunsOn)
+{
+    SimulatorInstallation installation;
+    QDir().mkpath(installation.DataDir());
+    const QString link = installation.root.filePath("tty");
+    EmulatorProcess emulator(link, {QStringLiteral("--device"), QStringLiteral("13")});
+    ASSERT_TRUE(emulator.IsReady());
+    QProcess recorder;
+    testing_support::EndWithTheTest(recorder);
+    recorder.start(BinDir() + "/sylmo-cli", {"record", "--device", "13", "--port", link,
+                                             "--interval", "1", "--data", installation.DataDir()});
+    // The recorder holds the directory from before its first data file exists.
+    for (int wait = 0; wait < 600 && QDir(installation.DataDir()).entryList({"*.fwa"}).isEmpty();
+         ++wait)
+        QThread::msleep(50);
+    ASSERT_FALSE(QDir(installation.DataDir()).entryList({"*.fwa"}).isEmpty());
+    const QString settings = installation.root.filePath("config/Sylmo/Sylmo_0_0.INI");
+    {
+        // The window had a recording running in that directory when it was last ended.
+        CProfile window(settings);
+        window.WriteInt("Record", "RecordingOn", 1);
+        window.WriteInt("Record", "Pristine", 0);
+        window.Flush();
+    }
+    const QString refusal = FormatString(9702, QDir::toNativeSeparators(installation.DataDir()),
+                                         QString::number(recorder.processId()));
+    {
+        CLoggerUi ui;
+        testing_support::RecordingDisplay problems;
+        CLoggerApp app(installation.ProgramFile());
+        ASSERT_TRUE(app.InitInstance({"-device", "0"}, ui));
+        CMainFrame* frame = ui.MainFrame();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(problems.messages, QStringList{refusal});
+        EXPECT_FALSE(frame->IsRecording());
+        EXPECT_EQ(frame->RecordingDocument(), nullptr);
+
+        // Starting a recording there is refused the same way; live values go on.
+        AnswerStartRecordingWithOneSecond();
+        frame->Action(CMainFrame::StartRecordingCommand)->trigger();
+        EXPECT_EQ(problems.messages, (QStringList{refusal, refusal}));
+        EXPECT_FALSE(frame->IsRecording());
+        for (int tick = 0; tick < 3; ++tick)
+            frame->OnTimerTick();
+        EXPECT_GE(frame->DataBar()->ShownValue(0), 15.0);
+        ui.DestroyMainWindow();
+        app.ExitInstance();
+    }
+    // The window wrote nothing of a recording it did not own, and the recorder goes on.
+    EXPECT_EQ(CProfile(settings).GetInt("Record", "RecordingOn", 0), 1);
+    EXPECT_EQ(recorder.state(), QProcess::Running);
+}
+
+// A data file or a missing path on the command line: one line each, and the window comes up.
+TEST(MainFrameLive, FilesOnTheCommandLineAreReportedAndTheProgramRunsOn)
+{
+    SimulatorInstallation installation;
+    const QString missing = installation.root.filePath("missing.fwa");
+    const QString present = installation.root.filePath("present.fwa");
+    QFile file(present);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("data");
+    file.close();
+    testing::internal::CaptureStderr();
+    bool started = false;
+    {
+        CLoggerUi ui;
+        CLoggerApp app(installation.ProgramFile());
+        started = app.InitInstance({"-device", "0", missing, present}, ui);
+        EXPECT_NE(ui.MainFrame(), nullptr);
+        ui.DestroyMainWindow();
+        app.ExitInstance();
+    }
+    const QString err = QString::fromStdString(testing::internal::GetCapturedStderr());
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(err.contains(missing + ": no readable file")) << err.toStdString();
+    EXPECT_TRUE(err.contains(present + ": data files are not opened")) << err.toStdString();
 }
 
 } // namespace

@@ -163,14 +163,23 @@ TEST(StartRecordingDialog, CancelKeepsTheInterval)
 TEST(StartRecordingDialog, LimitsButtonAsksForTheLimitsDialog)
 {
     CStartRecordingDialog dialog(1, 86400);
-    dialog.show();
     QSignalSpy limits(&dialog, &CStartRecordingDialog::LimitsRequested);
+    dialog.show();
     auto* button = Control<QPushButton>(&dialog, 1353);
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->text(), "&Limits ...");
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(limits.count(), 1);
     EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST(StartRecordingDialog, LimitsButtonIsDisabledWhenNothingAnswersIt)
+{
+    CStartRecordingDialog dialog(1, 86400);
+    dialog.show();
+    auto* button = Control<QPushButton>(&dialog, 1353);
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->isEnabled());
 }
 
 } // namespace

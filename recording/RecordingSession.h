@@ -1,0 +1,73 @@
+// The recording of one data directory across program runs, the same for the main window and
+// for sylmo-cli's headless recording: starting it, continuing it after a restart (with a gap
+// for the time the program was off), stopping it, moving the device's queued readings into it,
+// the settings keys that carry it from one run to the next (`Record` `RecordingOn` and
+// `Pristine`), and the claim on the data directory that makes this program its only writer.
+//
+// Every operation reports its own failures: it logs them (source file "RecordingSession") and
+// shows them through the document host, so the window and the command line say the same.
+// Main thread only.
+#pragma once
+
+#include "recording/DirectoryLock.h"
+#include "recording/LiveLoop.h"
+#include "recording/LoggerDoc.h"
+
+#include <QString>
+#include <memory>
+
+class CRecordingSession
+{
+public:
+    CRecordingSession(QString dataDirectory, CChannelConfig& config, CMeasuringDeviceProxy& proxy,
+                      CLiveLoop& loop, IDocumentHost& host, ITransferProgress& progress);
+    ~CRecordingSession();
+    CRecordingSession(const CRecordingSession&) = delete;
+    CRecordingSession& operator=(const CRecordingSession&) = delete;
+
+    // Reads `RecordingOn` and `Pristine` from the settings file.
+    void LoadKeys();
+    // Unless pristine: opens the recording document and, when a recording was running and the
+    // device is connected, continues it and moves the queued readings into it. False when the
+    // document could not be opened (the directory belongs to another program, or its index is
+    // damaged); the program then runs on without recording.
+    bool OpenAtStart();
+    // Starts a recording at the configuration's recording interval. False when it did not
+    // start; the user has been told why.
+    bool Start();
+    // Stops the running recording with what the device still had queued.
+    bool Stop();
+    // One tick of the live loop. A failure is reported once; the same failure on the following
+    // ticks stays silent until a tick succeeds again.
+    void Tick();
+    // Moves the readings the device still holds into a running recording.
+    void MoveQueued();
+    // The end of the program: queued readings go into the recording, the keys are saved, and a
+    // running recording's current file stays open in the index for the next start. False when
+    // something of it failed (logged).
+    bool Close();
+
+    bool IsRecording() const { return m_recording; }
+    bool IsPristine() const { return m_pristine; }
+    CLoggerDoc* Document() const { return m_document.get(); }
+    const QString& DataDirectory() const { return m_dataDirectory; }
+
+private:
+    bool EnsureDocument();
+    void ContinueRecording();
+    void SaveKeys();
+    void SetRecording(bool recording);
+    void Report(const QString& message);
+
+    QString m_dataDirectory;
+    CChannelConfig& m_config;
+    CMeasuringDeviceProxy& m_proxy;
+    CLiveLoop& m_loop;
+    IDocumentHost& m_host;
+    ITransferProgress& m_progress;
+    CDirectoryLock m_lock;
+    std::unique_ptr<CLoggerDoc> m_document;
+    bool m_recording = false;
+    bool m_pristine = true;
+    QString m_lastTickFailure;
+};
