@@ -567,12 +567,20 @@ bool CChannelConfig::ReadInputNow(int ch, double* rawValue)
 
 bool CChannelConfig::IsAboveUpperLimit(int ch, double v) const
 {
-    return ValidChannel(ch) && v != NoValue && v > ToDisplayUnit(ch, m_records[ch].upperLimit);
+    return ValidChannel(ch) && IsAboveLimit(v, ToDisplayUnit(ch, m_records[ch].upperLimit));
 }
 
 bool CChannelConfig::IsBelowLowerLimit(int ch, double v) const
 {
-    return ValidChannel(ch) && v != NoValue && v < ToDisplayUnit(ch, m_records[ch].lowerLimit);
+    return ValidChannel(ch) && IsBelowLimit(v, ToDisplayUnit(ch, m_records[ch].lowerLimit));
+}
+
+LimitState CChannelConfig::GetLimitState(int ch, double v) const
+{
+    if (!ValidChannel(ch))
+        return LimitState::Inside;
+    return ::GetLimitState(v, ToDisplayUnit(ch, m_records[ch].lowerLimit),
+                           ToDisplayUnit(ch, m_records[ch].upperLimit));
 }
 
 int CChannelConfig::GetRelayState(int k) const

@@ -10,6 +10,7 @@
 
 #include "channels/ChannelRecord.h"
 #include "channels/Formula.h"
+#include "channels/LimitState.h"
 #include "channels/Psychrometrics.h"
 
 #include <QString>
@@ -155,9 +156,10 @@ public:
     bool ReadInputNow(int ch, double* raw);
 
     // --- limits and relays ---
-    // v in the display unit; NoValue is never outside; a value on the limit is inside.
+    // v in the display unit, against the limits converted to it (see LimitState.h).
     bool IsAboveUpperLimit(int ch, double v) const;
     bool IsBelowLowerLimit(int ch, double v) const;
+    LimitState GetLimitState(int ch, double v) const;
     // Relays 1..8; an invalid k reads relay 1 and writes nothing.
     int GetRelayState(int k) const;
     int SetRelayState(int k, int state);

@@ -274,6 +274,9 @@ bool CChannelConfig::BuildFromOldRecordedChannels(std::span<const char> block,
         r.inputMax = raw2;
         r.outputMin = value1;
         r.outputMax = value2;
+        // The old table names no quantity: the channel keeps the unit text of the file as a
+        // user-defined unit, not the quantity of the running device's channel k.
+        r.quantity = Quantity::UserDefined;
         ToWindows1252(FromWindows1252(entry + 48, 12), r.unitSymbol);
         DescribeRecordedChannel(k);
     }

@@ -1,6 +1,7 @@
 // Writing a formula tree back as text, and evaluating it against one poll's raw inputs.
 #include "channels/Formula.h"
 
+#include "channels/ChannelRecord.h"
 #include "recording/ProgramTime.h"
 #include "shell/Messages.h"
 
@@ -227,7 +228,7 @@ QString FormulaTree::GetText(bool storage, FormulaError* error) const
     return text;
 }
 
-double FormulaTree::EvaluateNode(int index, const double* raw, int count) const
+double FormulaTree::EvaluateNode(int index, const double* raw, int count, bool& missing) const
 {
     if (index < 0)
         return 0.0;
@@ -236,11 +237,17 @@ double FormulaTree::EvaluateNode(int index, const double* raw, int count) const
     case T::Number:
         return node.value;
     case T::Input: {
-        const double n = EvaluateNode(m_nodes[std::size_t(node.right)].left, raw, count);
+        const double n = EvaluateNode(m_nodes[std::size_t(node.right)].left, raw, count, missing);
         if (!(std::fabs(n) < 2147483647.0))
             return 0.0;
         const int input = RoundToInt(n);
-        return input >= 0 && input < count ? raw[input] : 0.0;
+        if (input < 0 || input >= count)
+            return 0.0;
+        // An input without a value makes the whole formula have none: the arithmetic would
+        // turn NoValue into a believable number.
+        if (raw[input] == NoValue)
+            missing = true;
+        return raw[input];
     }
     default:
         break;
@@ -249,18 +256,20 @@ double FormulaTree::EvaluateNode(int index, const double* raw, int count) const
         double arguments[2] = {0.0, 0.0};
         int i = 0;
         for (int link = node.right; link >= 0 && i < 2; link = m_nodes[std::size_t(link)].right)
-            arguments[i++] = EvaluateNode(m_nodes[std::size_t(link)].left, raw, count);
+            arguments[i++] = EvaluateNode(m_nodes[std::size_t(link)].left, raw, count, missing);
         return ApplyFormulaOperator(node.code, arguments[0], arguments[1]);
     }
-    return ApplyFormulaOperator(node.code, EvaluateNode(node.left, raw, count),
-                                EvaluateNode(node.right, raw, count));
+    return ApplyFormulaOperator(node.code, EvaluateNode(node.left, raw, count, missing),
+                                EvaluateNode(node.right, raw, count, missing));
 }
 
 double FormulaTree::Evaluate(const double* raw, int count, FormulaError* error) const
 {
     if (error)
         *error = m_root < 0 ? FormulaError::NoRoot : FormulaError::None;
-    return EvaluateNode(m_root, raw, count);
+    bool missing = false;
+    const double value = EvaluateNode(m_root, raw, count, missing);
+    return missing ? NoValue : value;
 }
 
 bool FormulaTree::Check()

@@ -88,7 +88,8 @@ public:
     // The tree as text; `storage` writes '.' as decimal separator, otherwise the user's.
     // An empty tree gives an empty text and NoRoot in *error.
     QString GetText(bool storage, FormulaError* error = nullptr) const;
-    // The value for one poll's raw inputs (count of them); an empty tree gives 0.
+    // The value for one poll's raw inputs (count of them); an empty tree gives 0. A formula
+    // that reads an input without a value (NoValue) has no value: NoValue.
     double Evaluate(const double* raw, int count, FormulaError* error = nullptr) const;
     // Writes the tree as text and compiles it again; when that fails (or the tree is empty)
     // the formula becomes "0" and the result is false.
@@ -109,7 +110,8 @@ private:
     bool SameSubtree(int a, const FormulaTree& other, int b) const;
     bool IsNegation(int node) const;
     void Print(int node, bool storage, bool isRoot, QString& out) const;
-    double EvaluateNode(int node, const double* raw, int count) const;
+    // Sets `missing` when the node reads an input without a value.
+    double EvaluateNode(int node, const double* raw, int count, bool& missing) const;
 
     std::vector<FormulaNode> m_nodes;
     int m_root = -1;

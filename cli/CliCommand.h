@@ -25,3 +25,8 @@ struct CliCommandRegistration
 // Reads the value after option `name` ("--device 3"); false when the option is absent.
 // Sets *error when the option is present without a value.
 bool CliOption(const QStringList& args, const QString& name, QString* value, QString* error);
+
+// "v0,v1,..." with "NoValue" for a value that is missing; false when an item is no number.
+bool ParseCliValues(const QString& text, std::vector<double>* values);
+// A value as the commands print it: "NoValue", or the number with `digits` significant digits.
+QString CliValueText(double value, int digits);

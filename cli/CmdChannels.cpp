@@ -22,23 +22,6 @@ private:
     int m_pascal;
 };
 
-// "v0,v1,..." with "NoValue" for an input without a value; false for a malformed number.
-bool ParseRawValues(const QString& text, std::vector<double>* values)
-{
-    for (const QString& item : text.split(QLatin1Char(','))) {
-        const QString trimmed = item.trimmed();
-        if (trimmed.compare(QLatin1String("NoValue"), Qt::CaseInsensitive) == 0) {
-            values->push_back(NoValue);
-            continue;
-        }
-        bool ok = false;
-        values->push_back(trimmed.toDouble(&ok));
-        if (!ok)
-            return false;
-    }
-    return true;
-}
-
 int Fail(QTextStream& err, const QString& message)
 {
     err << "sylmo-cli channels: " << message << '\n';
@@ -85,7 +68,7 @@ int RunChannels(const QStringList& args, QTextStream& out, QTextStream& err)
     config.ResetToDefaults();
 
     std::vector<double> raw;
-    if (!ParseRawValues(rawText, &raw))
+    if (!ParseCliValues(rawText, &raw))
         return Fail(err,
                     QStringLiteral("--raw holds a value that is no number: '%1'").arg(rawText));
     if (int(raw.size()) > config.InputCount())
@@ -102,9 +85,7 @@ int RunChannels(const QStringList& args, QTextStream& out, QTextStream& err)
             continue;
         QString text;
         config.FormatValueWithUnit(ch, config.ToDisplayUnit(ch, values[ch]), &text);
-        out << ch << '\t' << config.GetChannelName(ch) << '\t'
-            << (values[ch] == NoValue ? QStringLiteral("NoValue")
-                                      : QString::asprintf("%.9g", values[ch]))
+        out << ch << '\t' << config.GetChannelName(ch) << '\t' << CliValueText(values[ch], 9)
             << '\t' << text << '\n';
     }
     out.flush();

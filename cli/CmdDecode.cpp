@@ -56,12 +56,7 @@ int RunDecode(const QStringList& args, QTextStream& out, QTextStream& err)
     const bool decoded = DecodeFrameGroup(model, std::string_view(group.constData(), group.size()),
                                           values.data(), model.inputs);
     for (std::size_t i = 0; i < values.size(); ++i) {
-        out << i << '\t';
-        if (values[i] == NoValue)
-            out << "NoValue";
-        else
-            out << QString::asprintf("%.10g", values[i]);
-        out << '\n';
+        out << i << '\t' << CliValueText(values[i], 10) << '\n';
     }
     out.flush();
     return decoded ? 0 : 1;

@@ -18,8 +18,9 @@ public:
     void Time(ProgramTime t) { Cell(m_csv ? FormatTime(t) : QString::number(t)); }
     void Number(double v)
     {
-        Cell(v == double(float(NoValue)) ? QStringLiteral("NoValue")
-                                         : QString::asprintf("%.9g", v));
+        // Samples are floats; the float NoValue widens to the double one exactly.
+        static_assert(double(float(NoValue)) == NoValue);
+        Cell(CliValueText(v, 9));
     }
     void Cell(const QString& text)
     {

@@ -2,7 +2,6 @@
 // configuration would store, or the error code and the position of the offending token.
 #include "cli/CliCommand.h"
 
-#include "channels/ChannelRecord.h"
 #include "channels/Formula.h"
 
 #include <vector>
@@ -19,13 +18,9 @@ int RunFormula(const QStringList& args, QTextStream& out, QTextStream& err)
     QString error;
     std::vector<double> inputs;
     if (CliOption(args, QStringLiteral("--inputs"), &inputsText, &error)) {
-        for (const QString& item : inputsText.split(QLatin1Char(','))) {
-            bool ok = false;
-            inputs.push_back(item.trimmed().toDouble(&ok));
-            if (!ok) {
-                err << "sylmo-cli formula: input value '" << item << "' is no number\n";
-                return 2;
-            }
+        if (!ParseCliValues(inputsText, &inputs)) {
+            err << "sylmo-cli formula: an input value in '" << inputsText << "' is no number\n";
+            return 2;
         }
     } else if (!error.isEmpty()) {
         err << "sylmo-cli formula: " << error << '\n';
@@ -40,7 +35,7 @@ int RunFormula(const QStringList& args, QTextStream& out, QTextStream& err)
         return 1;
     }
     const double value = tree.Evaluate(inputs.data(), int(inputs.size()));
-    out << "ok\t" << tree.GetText(true) << '\t' << QString::asprintf("%.10g", value) << '\n';
+    out << "ok\t" << tree.GetText(true) << '\t' << CliValueText(value, 10) << '\n';
     out.flush();
     return 0;
 }

@@ -8,8 +8,9 @@ namespace {
 const QString Section = QStringLiteral("Colors");
 
 // A colour object's default: a fixed colour, or (fixed < 0) the system colour of a role.
-struct ColourObject
+struct ColourObjectRow
 {
+    ColourObject object;
     unsigned nameId;
     std::int32_t fixed;
     SystemColour role;
@@ -18,39 +19,49 @@ struct ColourObject
 constexpr std::int32_t FollowsSystem = -1;
 constexpr std::int32_t Red = RgbColour(255, 0, 0);
 
-constexpr ColourObject ColourObjects[ColourObjectCount] = {
-    {5606, FollowsSystem, SystemColour::ButtonText},
-    {5611, FollowsSystem, SystemColour::ButtonText},
-    {5609, Red, {}},
-    {5610, Red, {}},
-    {5608, Red, {}},
-    {5607, RgbColour(0, 255, 0), {}},
-    {5612, FollowsSystem, SystemColour::ButtonFace},
-    {5621, FollowsSystem, SystemColour::Window},
-    {5636, FollowsSystem, SystemColour::AppWorkspace},
-    {5618, FollowsSystem, SystemColour::ButtonShadow},
-    {5620, FollowsSystem, SystemColour::ButtonHighlight},
-    {5617, RgbColour(128, 0, 0), {}},
-    {5619, Red, {}},
-    {5614, FollowsSystem, SystemColour::ButtonText},
-    {5615, FollowsSystem, SystemColour::ButtonText},
-    {5613, FollowsSystem, SystemColour::ButtonText},
-    {5616, FollowsSystem, SystemColour::ButtonText},
-    {5625, FollowsSystem, SystemColour::ButtonText},
-    {5626, FollowsSystem, SystemColour::ButtonText},
-    {5629, FollowsSystem, SystemColour::ButtonShadow},
-    {5630, FollowsSystem, SystemColour::ButtonText},
-    {5623, FollowsSystem, SystemColour::ButtonText},
-    {5624, FollowsSystem, SystemColour::ButtonText},
-    {5627, FollowsSystem, SystemColour::ButtonText},
-    {5628, FollowsSystem, SystemColour::ButtonText},
-    {5634, FollowsSystem, SystemColour::ButtonText},
-    {5635, FollowsSystem, SystemColour::ButtonText},
-    {5633, FollowsSystem, SystemColour::ButtonText},
-    {5631, FollowsSystem, SystemColour::ButtonText},
-    {5632, FollowsSystem, SystemColour::ButtonText},
-    {5622, RgbColour(0, 0, 255), {}},
+using C = ColourObject;
+constexpr ColourObjectRow ColourObjectRows[ColourObjectCount] = {
+    {C::DataBarChannelName, 5606, FollowsSystem, SystemColour::ButtonText},
+    {C::DataBarValueInside, 5611, FollowsSystem, SystemColour::ButtonText},
+    {C::DataBarValueAbove, 5609, Red, {}},
+    {C::DataBarValueBelow, 5610, Red, {}},
+    {C::DataBarRelayOn, 5608, Red, {}},
+    {C::DataBarRelayOff, 5607, RgbColour(0, 255, 0), {}},
+    {C::GraphAxisBackground, 5612, FollowsSystem, SystemColour::ButtonFace},
+    {C::GraphBackground, 5621, FollowsSystem, SystemColour::Window},
+    {C::GraphBetweenScrollBars, 5636, FollowsSystem, SystemColour::AppWorkspace},
+    {C::GraphBorderLeftUpper, 5618, FollowsSystem, SystemColour::ButtonShadow},
+    {C::GraphBorderRightLower, 5620, FollowsSystem, SystemColour::ButtonHighlight},
+    {C::GraphBorderLeftUpperActive, 5617, RgbColour(128, 0, 0), {}},
+    {C::GraphBorderRightLowerActive, 5619, Red, {}},
+    {C::GraphLeftAxis, 5614, FollowsSystem, SystemColour::ButtonText},
+    {C::GraphRightAxis, 5615, FollowsSystem, SystemColour::ButtonText},
+    {C::GraphTimeAxis, 5613, FollowsSystem, SystemColour::ButtonText},
+    {C::GraphUpperBorder, 5616, FollowsSystem, SystemColour::ButtonText},
+    {C::GraphTicks1Left, 5625, FollowsSystem, SystemColour::ButtonText},
+    {C::GraphTicks2Left, 5626, FollowsSystem, SystemColour::ButtonText},
+    {C::GraphTicks1Right, 5629, FollowsSystem, SystemColour::ButtonShadow},
+    {C::GraphTicks2Right, 5630, FollowsSystem, SystemColour::ButtonText},
+    {C::GraphTicks1LeftActive, 5623, FollowsSystem, SystemColour::ButtonText},
+    {C::GraphTicks2LeftActive, 5624, FollowsSystem, SystemColour::ButtonText},
+    {C::GraphTicks1RightActive, 5627, FollowsSystem, SystemColour::ButtonText},
+    {C::GraphTicks2RightActive, 5628, FollowsSystem, SystemColour::ButtonText},
+    {C::GraphValuesLeftAxis, 5634, FollowsSystem, SystemColour::ButtonText},
+    {C::GraphValuesRightAxis, 5635, FollowsSystem, SystemColour::ButtonText},
+    {C::GraphValuesTimeAxis, 5633, FollowsSystem, SystemColour::ButtonText},
+    {C::GraphUnitTextLeftAxis, 5631, FollowsSystem, SystemColour::ButtonText},
+    {C::GraphUnitTextRightAxis, 5632, FollowsSystem, SystemColour::ButtonText},
+    {C::GraphCommentText, 5622, RgbColour(0, 0, 255), {}},
 };
+
+constexpr bool RowsInNumberOrder()
+{
+    for (int i = 0; i < ColourObjectCount; ++i)
+        if (int(ColourObjectRows[i].object) != i)
+            return false;
+    return true;
+}
+static_assert(RowsInNumberOrder(), "row i of the table describes colour object i");
 
 constexpr unsigned GridLineNames[GridLineCount] = {5637, 5638, 5639};
 constexpr LineStyle DefaultGridLine = {RgbColour(128, 128, 128), 1, 1};
@@ -133,13 +144,13 @@ std::int32_t ColourSettings::GetDefaultColour(int i)
 {
     if (!ValidIndex(i, ColourObjectCount))
         return 0;
-    const ColourObject& object = ColourObjects[i];
+    const ColourObjectRow& object = ColourObjectRows[i];
     return object.fixed == FollowsSystem ? GetSystemColour(object.role) : object.fixed;
 }
 
 unsigned ColourSettings::GetColourNameId(int i)
 {
-    return ValidIndex(i, ColourObjectCount) ? ColourObjects[i].nameId : 0;
+    return ValidIndex(i, ColourObjectCount) ? ColourObjectRows[i].nameId : 0;
 }
 
 LineStyle ColourSettings::GetGridLine(int i) const

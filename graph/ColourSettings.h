@@ -11,6 +11,41 @@
 
 class CProfile;
 
+// The colour objects, by the number that keys them in the settings file ("Color%d").
+enum class ColourObject : int
+{
+    DataBarChannelName = 0,
+    DataBarValueInside = 1,
+    DataBarValueAbove = 2,
+    DataBarValueBelow = 3,
+    DataBarRelayOn = 4,
+    DataBarRelayOff = 5,
+    GraphAxisBackground = 6,
+    GraphBackground = 7,
+    GraphBetweenScrollBars = 8,
+    GraphBorderLeftUpper = 9,
+    GraphBorderRightLower = 10,
+    GraphBorderLeftUpperActive = 11,
+    GraphBorderRightLowerActive = 12,
+    GraphLeftAxis = 13,
+    GraphRightAxis = 14,
+    GraphTimeAxis = 15,
+    GraphUpperBorder = 16,
+    GraphTicks1Left = 17,
+    GraphTicks2Left = 18,
+    GraphTicks1Right = 19,
+    GraphTicks2Right = 20,
+    GraphTicks1LeftActive = 21,
+    GraphTicks2LeftActive = 22,
+    GraphTicks1RightActive = 23,
+    GraphTicks2RightActive = 24,
+    GraphValuesLeftAxis = 25,
+    GraphValuesRightAxis = 26,
+    GraphValuesTimeAxis = 27,
+    GraphUnitTextLeftAxis = 28,
+    GraphUnitTextRightAxis = 29,
+    GraphCommentText = 30,
+};
 inline constexpr int ColourObjectCount = 31;
 inline constexpr int GridLineCount = 3;
 inline constexpr int CustomColourCount = 16;
@@ -52,6 +87,7 @@ public:
 
     // Colour object i (0..30); an index outside that range reads black and writes nothing.
     std::int32_t GetColour(int i) const;
+    std::int32_t GetColour(ColourObject object) const { return GetColour(int(object)); }
     // Marks the colour objects for saving even when the value is the same.
     void SetColour(int i, std::int32_t colour);
     // The fixed default, or the system colour of the object's role as it is now.

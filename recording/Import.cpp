@@ -12,7 +12,6 @@
 namespace {
 
 constexpr const char* kSource = "LoggerDoc";
-constexpr int kOldRecordSize = 76;
 
 } // namespace
 
@@ -28,10 +27,12 @@ std::vector<StoredChannel> ReadStoredChannels(CRecordFile& file)
         return channels;
     }
     for (int i = 0; i < CRecordFile::MaxOldChannels; ++i) {
-        const char* record = oldBlock.constData() + 4 + kOldRecordSize * i;
+        const char* record =
+            oldBlock.constData() + OldChannelBlockHeaderSize + OldChannelRecordSize * i;
         if (le::GetI16(record) == 1)
-            channels.push_back(
-                {i, FromWindows1252(record + 2, 46), FromWindows1252(record + 48, 12)});
+            channels.push_back({i,
+                                FromWindows1252(record + OldChannelNameField, OldChannelNameSize),
+                                FromWindows1252(record + OldChannelUnitField, OldChannelUnitSize)});
     }
     return channels;
 }

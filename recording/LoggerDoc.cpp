@@ -509,7 +509,7 @@ bool CLoggerDoc::OpenFile(const QString& path, const QString& dataDirectory,
 bool CLoggerDoc::NeedsNewName() const
 {
     return m_files.empty() || m_files[0].name.isEmpty() || !m_files[0].file ||
-           m_files[0].file->GetVersion() != 200;
+           m_files[0].file->GetVersion() != DataFileVersion;
 }
 
 QString CLoggerDoc::ProposedFileName() const

@@ -55,7 +55,7 @@ int g_recordingPointsPerFile = 0;
 
 int RecordingPointsPerFile()
 {
-    return g_recordingPointsPerFile > 0 ? g_recordingPointsPerFile : 1000;
+    return g_recordingPointsPerFile > 0 ? g_recordingPointsPerFile : DefaultPointsPerFile;
 }
 
 void SetRecordingPointsPerFile(int points)
@@ -115,7 +115,7 @@ void CRecordFile::OpenForWriting(const QString& path, bool create, ProgramTime s
             ReadHeader();
             return;
         }
-        m_version = 200;
+        m_version = DataFileVersion;
         m_startTime = startTime;
         m_interval = interval;
         m_channelCount = channelCount;
@@ -167,80 +167,82 @@ void CRecordFile::WriteExactly(const void* buffer, std::int64_t size, std::int64
 
 void CRecordFile::ReadHeader()
 {
-    char versionBytes[4];
-    ReadExactly(versionBytes, 4, 0);
+    char versionBytes[HeaderOffset];
+    ReadExactly(versionBytes, HeaderOffset, 0);
     const int version = le::GetI32(versionBytes);
-    if (version == 200) {
+    auto text = [](const char* field) {
+        return QByteArray(field, int(::strnlen(field, DescriptionSize)));
+    };
+    if (version == DataFileVersion) {
         char header[HeaderSize];
         ReadExactly(header, HeaderSize, HeaderOffset);
-        m_startTime = le::GetI32(header);
-        m_interval = le::GetI32(header + 4) / 1000;
-        m_channelCount = le::GetI32(header + 8);
-        m_sampleCount = le::GetI32(header + 12);
-        m_commentCount = le::GetI32(header + 16);
-        m_description = QByteArray(header + 20, int(::strnlen(header + 20, 200)));
-        m_limitRecordCount = le::GetI32(header + 220);
-    } else if (version == 101) {
-        char header[OldHeaderSize + 2];
-        ReadExactly(header, OldHeaderSize + 2, HeaderOffset);
-        const double start = le::GetF64(header);
+        m_startTime = le::GetI32(header + StartTimeField);
+        m_interval = le::GetI32(header + IntervalField) / 1000;
+        m_channelCount = le::GetI32(header + ChannelCountField);
+        m_sampleCount = le::GetI32(header + SampleCountField);
+        m_commentCount = le::GetI32(header + CommentCountField);
+        m_description = text(header + DescriptionField);
+        m_limitRecordCount = le::GetI32(header + LimitRecordCountField);
+    } else if (version == OldDataFileVersion) {
+        char header[OldChannelCountField + 2];
+        ReadExactly(header, sizeof header, HeaderOffset);
+        const double start = le::GetF64(header + OldStartTimeField);
         // A start that is no number or lies outside the time scale marks a damaged file.
         if (!std::isfinite(start) || std::fabs(start) > 2.0e9)
             ThrowUnknownFormat(__LINE__);
         const int factor =
             Settings().GetInt(QStringLiteral("Timezone"), QStringLiteral("Factor"), 7);
         m_startTime = RoundToInt(std::floor(start)) - factor * 3600;
-        m_interval = le::GetI32(header + 8) / 1000;
-        m_sampleCount = le::GetI32(header + 12);
-        m_commentCount = le::GetI16(header + 16);
-        m_description = QByteArray(header + 18, int(::strnlen(header + 18, 200)));
-        m_limitRecordCount = le::GetI16(header + 218);
-        m_channelCount = le::GetI16(header + 220);
+        m_interval = le::GetI32(header + OldIntervalField) / 1000;
+        m_sampleCount = le::GetI32(header + OldSampleCountField);
+        m_commentCount = le::GetI16(header + OldCommentCountField);
+        m_description = text(header + OldDescriptionField);
+        m_limitRecordCount = le::GetI16(header + OldLimitRecordCountField);
+        m_channelCount = le::GetI16(header + OldChannelCountField);
     } else {
         ThrowUnknownFormat(__LINE__);
     }
     m_version = version;
     // The counts decide every offset, mapping and read that follows: they must describe a
     // file that fits into the one on disk.
-    const int maxChannels = version == 200 ? ChannelCount : MaxOldChannels;
+    const int maxChannels = version == DataFileVersion ? ChannelCount : MaxOldChannels;
     if (m_channelCount < 0 || m_channelCount > maxChannels || m_sampleCount < 0 ||
         m_commentCount < 0 || m_limitRecordCount < 0 || m_interval < 1)
         ThrowUnknownFormat(__LINE__);
     const off_t size = FileCalls().FileSize(m_fd);
     if (size < 0)
         ThrowFileError(errno);
-    if (GetSectionOffset(4) + std::int64_t(CommentRecordSize) * m_commentCount > size)
+    if (GetSectionOffset(CommentSection) + std::int64_t(CommentRecordSize) * m_commentCount > size)
         ThrowUnknownFormat(__LINE__);
 }
 
 std::int64_t CRecordFile::GetSectionOffset(int section) const
 {
     const std::int64_t n = m_channelCount;
-    const bool old = m_version == 101;
+    const bool old = m_version == OldDataFileVersion;
     switch (section) {
-    case 0:
+    case HeaderSection:
         return HeaderOffset;
-    case 1:
+    case ChannelSection:
         return old ? HeaderOffset + OldHeaderSize : HeaderOffset + HeaderSize;
     default:
         break;
     }
     const std::int64_t samples =
-        old ? OldSampleOffset
-            : HeaderOffset + HeaderSize + 2 * PictureFieldSize + kChannelRecordSize * n;
-    if (section == 2)
+        old ? OldSampleOffset : ChannelRecordOffset + kChannelRecordSize * n;
+    if (section == SampleSection)
         return samples;
     const std::int64_t limits = samples + 4 * n * m_sampleCount;
-    if (section == 3)
+    if (section == LimitSection)
         return limits;
-    const std::int64_t limitSize = old ? OldLimitRecordSize : 4 + 8 * n;
+    const std::int64_t limitSize = old ? OldLimitRecordSize : LimitRecordSize(m_channelCount);
     return limits + limitSize * m_limitRecordCount;
 }
 
 MappedSamples CRecordFile::MapSamples(int capacity)
 {
     return Guarded(*this, __LINE__, false, [&] {
-        const std::int64_t samples = GetSectionOffset(2);
+        const std::int64_t samples = GetSectionOffset(SampleSection);
         if (m_view != nullptr)
             return MappedSamples(m_view + samples);
         const std::int64_t rowSize = 4 * std::int64_t(m_channelCount);
@@ -282,19 +284,20 @@ MappedSamples CRecordFile::MapSamples(int capacity)
 bool CRecordFile::ReadChannelTable(ChannelTable& table, QByteArray& oldBlock)
 {
     return Guarded(*this, __LINE__, false, [&] {
-        if (m_version == 101) {
+        if (m_version == OldDataFileVersion) {
             oldBlock.resize(OldChannelBlockSize);
-            ReadExactly(oldBlock.data(), OldChannelBlockSize, GetSectionOffset(1));
+            ReadExactly(oldBlock.data(), OldChannelBlockSize, GetSectionOffset(ChannelSection));
             return false;
         }
         std::memset(&table, 0, sizeof table);
         char pictures[2 * PictureFieldSize];
-        ReadExactly(pictures, sizeof pictures, GetSectionOffset(1));
-        BoundedCopy(table.smallSymbolFile, pictures, 260);
-        BoundedCopy(table.largeSymbolFile, pictures + PictureFieldSize, 260);
+        ReadExactly(pictures, sizeof pictures, GetSectionOffset(ChannelSection));
+        BoundedCopy(table.smallSymbolFile, pictures, sizeof table.smallSymbolFile);
+        BoundedCopy(table.largeSymbolFile, pictures + PictureFieldSize,
+                    sizeof table.largeSymbolFile);
         if (m_channelCount > 0)
             ReadExactly(table.records, std::int64_t(kChannelRecordSize) * m_channelCount,
-                        GetSectionOffset(1) + sizeof pictures);
+                        ChannelRecordOffset);
         for (int j = 0; j < m_channelCount; ++j) {
             std::memset(table.records[j].arguments, 0, sizeof table.records[j].arguments);
             table.records[j].formulaRef = 0;
@@ -307,24 +310,24 @@ QByteArray CRecordFile::ReadLimitRecords()
 {
     return Guarded(*this, __LINE__, false, [&] {
         const int n = m_channelCount;
-        const std::int64_t recordSize = 4 + 8 * std::int64_t(n);
+        const std::int64_t recordSize = LimitRecordSize(n);
         QByteArray out(qsizetype(recordSize * m_limitRecordCount), '\0');
-        if (m_version == 200) {
-            ReadExactly(out.data(), out.size(), GetSectionOffset(3));
+        if (m_version == DataFileVersion) {
+            ReadExactly(out.data(), out.size(), GetSectionOffset(LimitSection));
             return out;
         }
         QByteArray old(qsizetype(OldLimitRecordSize) * m_limitRecordCount, '\0');
-        ReadExactly(old.data(), old.size(), GetSectionOffset(3));
-        // Old records hold 16 columns; later columns of an old file have no limits.
+        ReadExactly(old.data(), old.size(), GetSectionOffset(LimitSection));
+        // Later columns of an old file than its records hold have no limits.
         for (int i = 0; i < m_limitRecordCount; ++i) {
             const char* in = old.constData() + qsizetype(OldLimitRecordSize) * i;
             char* record = out.data() + recordSize * i;
             le::PutI32(record, le::GetI32(in));
             for (int c = 0; c < n; ++c) {
-                le::PutF32(record + 4 + 4 * c,
-                           c < 16 ? le::GetF32(in + 4 + 4 * c) : float(NoValue));
+                const bool held = c < OldLimitColumns;
+                le::PutF32(record + 4 + 4 * c, held ? le::GetF32(in + 4 + 4 * c) : float(NoValue));
                 le::PutF32(record + 4 + 4 * (n + c),
-                           c < 16 ? le::GetF32(in + 68 + 4 * c) : float(NoValue));
+                           held ? le::GetF32(in + 4 + 4 * (OldLimitColumns + c)) : float(NoValue));
             }
         }
         return out;
@@ -335,20 +338,20 @@ std::vector<CommentRecord> CRecordFile::ReadComments()
 {
     return Guarded(*this, __LINE__, false, [&] {
         QByteArray raw(qsizetype(CommentRecordSize) * m_commentCount, '\0');
-        ReadExactly(raw.data(), raw.size(), GetSectionOffset(4));
+        ReadExactly(raw.data(), raw.size(), GetSectionOffset(CommentSection));
         std::vector<CommentRecord> comments(static_cast<std::size_t>(m_commentCount));
         for (int i = 0; i < m_commentCount; ++i) {
             const char* in = raw.constData() + qsizetype(CommentRecordSize) * i;
             CommentRecord& c = comments[static_cast<std::size_t>(i)];
             std::memset(&c, 0, sizeof c);
             BoundedCopy(c.text, in, CommentTextMax + 1);
-            const std::int32_t stored = le::GetI32(in + 82);
+            const std::int32_t stored = le::GetI32(in + CommentTimeField);
             // An old file counts in samples; a far-off count wraps round the 32-bit time scale.
-            c.time = m_version == 200
+            c.time = m_version == DataFileVersion
                          ? stored
                          : ProgramTime(m_startTime + std::int64_t(m_interval) * stored);
-            c.icon = le::GetI16(in + 86);
-            c.position = le::GetI16(in + 88);
+            c.icon = le::GetI16(in + CommentIconField);
+            c.position = le::GetI16(in + CommentPositionField);
         }
         return comments;
     });
@@ -364,15 +367,15 @@ void CRecordFile::WriteHeadBytes(const ChannelTable& table)
     if (StoredChannels(table) != m_channelCount)
         ThrowUnknownFormat(__LINE__);
     QByteArray head;
-    head.reserve(int(GetSectionOffset(2)));
+    head.reserve(int(GetSectionOffset(SampleSection)));
     le::Writer w(head);
-    w.I32(200);
+    w.I32(DataFileVersion);
     w.I32(m_startTime);
     w.I32(m_interval * 1000);
     w.I32(m_channelCount);
     w.I32(m_sampleCount);
     w.I32(m_commentCount);
-    w.Text(m_description.constData(), 200);
+    w.Text(m_description.constData(), DescriptionSize);
     w.I32(m_limitRecordCount);
     w.Text(table.smallSymbolFile, PictureFieldSize - 1);
     w.Bytes("", 1);
@@ -386,20 +389,20 @@ void CRecordFile::WriteHeadBytes(const ChannelTable& table)
 
 void CRecordFile::StoreCount(int headerOffset, std::int32_t value)
 {
-    if (m_view != nullptr && !m_readOnly && m_version == 200)
+    if (m_view != nullptr && !m_readOnly && m_version == DataFileVersion)
         le::PutI32(m_view + HeaderOffset + headerOffset, value);
 }
 
 void CRecordFile::BeginAppending()
 {
     Guarded(*this, __LINE__, false, [&] {
-        if (m_view == nullptr || m_readOnly || m_version != 200)
+        if (m_view == nullptr || m_readOnly || m_version != DataFileVersion)
             ThrowUnknownFormat(__LINE__);
         m_commentCount = 0;
         m_limitRecordCount = 0;
-        StoreCount(12, m_sampleCount);
-        StoreCount(16, 0);
-        StoreCount(220, 0);
+        StoreCount(SampleCountField, m_sampleCount);
+        StoreCount(CommentCountField, 0);
+        StoreCount(LimitRecordCountField, 0);
     });
 }
 
@@ -420,7 +423,7 @@ void CRecordFile::SaveFile(ProgramTime startTime, int interval, int sampleCount,
 {
     Guarded(*this, __LINE__, false, [&] {
         const QString path = m_path;
-        if (m_version != 200 && m_version != 101)
+        if (m_version != DataFileVersion && m_version != OldDataFileVersion)
             ThrowUnknownFormat(__LINE__);
         const int n = StoredChannels(table);
         // The sample rows stay where they are: a table that stores another number of channels
@@ -433,19 +436,19 @@ void CRecordFile::SaveFile(ProgramTime startTime, int interval, int sampleCount,
             ReadHeader();
         }
         const int oldVersion = m_version;
-        const std::int64_t oldSamples = GetSectionOffset(2);
+        const std::int64_t oldSamples = GetSectionOffset(SampleSection);
         m_startTime = startTime;
         m_interval = interval;
         m_sampleCount = sampleCount;
         m_commentCount = commentCount;
         m_limitRecordCount = limitCount;
         m_channelCount = n;
-        m_version = 200;
+        m_version = DataFileVersion;
         const std::int64_t sampleBytes = 4 * std::int64_t(n) * sampleCount;
-        if (oldVersion == 101 && sampleBytes > 0) {
+        if (oldVersion == OldDataFileVersion && sampleBytes > 0) {
             QByteArray block(qsizetype(sampleBytes), '\0');
             ReadExactly(block.data(), sampleBytes, oldSamples);
-            WriteExactly(block.constData(), sampleBytes, GetSectionOffset(2));
+            WriteExactly(block.constData(), sampleBytes, GetSectionOffset(SampleSection));
         }
         WriteHeadBytes(table);
 
@@ -467,7 +470,7 @@ void CRecordFile::SaveFile(ProgramTime startTime, int interval, int sampleCount,
             w.I16(c.icon);
             w.I16(c.position);
         }
-        const std::int64_t limitOffset = GetSectionOffset(3);
+        const std::int64_t limitOffset = GetSectionOffset(LimitSection);
         WriteExactly(tail.constData(), tail.size(), limitOffset);
         if (FileCalls().FTruncate(m_fd, off_t(limitOffset + tail.size())) != 0)
             ThrowFileError(errno);
@@ -478,15 +481,16 @@ void CRecordFile::SaveFile(ProgramTime startTime, int interval, int sampleCount,
 
 std::int32_t CRecordFile::LimitRecordIndex(const QByteArray& records, int n, int i)
 {
-    return le::GetI32(records.constData() + qsizetype(4 + 8 * n) * i);
+    return le::GetI32(records.constData() + qsizetype(LimitRecordSize(n) * i));
 }
 
 float CRecordFile::LimitRecordUpper(const QByteArray& records, int n, int i, int column)
 {
-    return le::GetF32(records.constData() + qsizetype(4 + 8 * n) * i + 4 + 4 * column);
+    return le::GetF32(records.constData() + qsizetype(LimitRecordSize(n) * i) + 4 + 4 * column);
 }
 
 float CRecordFile::LimitRecordLower(const QByteArray& records, int n, int i, int column)
 {
-    return le::GetF32(records.constData() + qsizetype(4 + 8 * n) * i + 4 + 4 * (n + column));
+    return le::GetF32(records.constData() + qsizetype(LimitRecordSize(n) * i) + 4 +
+                      4 * (n + column));
 }

@@ -58,22 +58,79 @@ private:
     char* m_first = nullptr;
 };
 
-// The 3050-byte channel block of a version-101 file.
+// The format version a data file starts with: the one written, and the older one still read.
+inline constexpr std::int32_t DataFileVersion = 200;
+inline constexpr std::int32_t OldDataFileVersion = 101;
+
+// The 3050-byte channel block of a version-101 file: 4 bytes (the int16 channel count first),
+// then the old channel records.
 inline constexpr int OldChannelBlockSize = 3050;
+inline constexpr int OldChannelBlockHeaderSize = 4;
+// One old channel record: int16 on flag at 0, name and unit text, scaling from offset 60.
+inline constexpr int OldChannelRecordSize = 76;
+inline constexpr int OldChannelNameField = 2;
+inline constexpr int OldChannelNameSize = 46;
+inline constexpr int OldChannelUnitField = 48;
+inline constexpr int OldChannelUnitSize = 12;
 
 class CRecordFile
 {
 public:
+    // Where the header starts, right after the version.
     static constexpr int HeaderOffset = 4;
     static constexpr int HeaderSize = 224;
+    // Each of the two symbol bitmap paths that follow the version-200 header.
     static constexpr int PictureFieldSize = 261;
+    // The first stored channel record of a version-200 file.
+    static constexpr int ChannelRecordOffset = HeaderOffset + HeaderSize + 2 * PictureFieldSize;
     static constexpr int CommentRecordSize = 90;
+    // A limit record of a file with `channels` columns: int32 sample index, the upper limits,
+    // then the lower limits, one float per column.
+    static constexpr std::int64_t LimitRecordSize(int channels)
+    {
+        return 4 + 8 * std::int64_t(channels);
+    }
     static constexpr int OldHeaderSize = 220;
-    static constexpr int OldSampleOffset = 3274;
-    static constexpr int OldLimitRecordSize = 132;
+    // The sample block of a version-101 file, right after its channel block.
+    static constexpr int OldSampleOffset = HeaderOffset + OldHeaderSize + OldChannelBlockSize;
+    // An old limit record: int32 sample index, 16 upper and 16 lower limits.
+    static constexpr int OldLimitColumns = 16;
+    static constexpr int OldLimitRecordSize = 4 + 8 * OldLimitColumns;
     // A version-200 file may store at most the 100 channels of a configuration; a version-101
     // file at most the 23 channels of its old channel block.
     static constexpr int MaxOldChannels = 23;
+
+    // Fields of the version-200 header, as offsets from HeaderOffset.
+    static constexpr int StartTimeField = 0;          // int32 program time of sample 0
+    static constexpr int IntervalField = 4;           // int32 milliseconds
+    static constexpr int ChannelCountField = 8;       // int32
+    static constexpr int SampleCountField = 12;       // int32
+    static constexpr int CommentCountField = 16;      // int32
+    static constexpr int DescriptionField = 20;       // text
+    static constexpr int DescriptionSize = 200;       // bytes of the description text field
+    static constexpr int LimitRecordCountField = 220; // int32
+    // Fields of the version-101 header, as offsets from HeaderOffset.
+    static constexpr int OldStartTimeField = 0;          // double, local time of sample 0
+    static constexpr int OldIntervalField = 8;           // int32 milliseconds
+    static constexpr int OldSampleCountField = 12;       // int32
+    static constexpr int OldCommentCountField = 16;      // int16
+    static constexpr int OldDescriptionField = 18;       // text of DescriptionSize bytes
+    static constexpr int OldLimitRecordCountField = 218; // int16
+    static constexpr int OldChannelCountField = 220;     // int16, the channel block's first bytes
+    // Fields of a comment record.
+    static constexpr int CommentTimeField = 82;     // int32 program time (old: sample index)
+    static constexpr int CommentIconField = 86;     // int16
+    static constexpr int CommentPositionField = 88; // int16
+
+    // The sections of a file, for GetSectionOffset.
+    enum Section : int
+    {
+        HeaderSection = 0,
+        ChannelSection = 1, // after the header: picture paths and channel records, or the old block
+        SampleSection = 2,
+        LimitSection = 3,
+        CommentSection = 4,
+    };
 
     CRecordFile() = default;
     ~CRecordFile();
@@ -89,8 +146,7 @@ public:
     bool IsOpen() const { return m_fd >= 0; }
     bool IsReadOnly() const { return m_readOnly; }
 
-    // Byte offset of section 0 (header), 1 (after the header), 2 (samples), 3 (limit records)
-    // or 4 (comments), from the current header fields.
+    // Byte offset of a Section, from the current header fields.
     std::int64_t GetSectionOffset(int section) const;
 
     // Sample row 0. A writable file is mapped with room for `capacity` rows (a
@@ -135,7 +191,7 @@ public:
     void SetSampleCount(int sampleCount)
     {
         m_sampleCount = sampleCount;
-        StoreCount(12, sampleCount);
+        StoreCount(SampleCountField, sampleCount);
     }
     // Writes the mapped rows and header to the disk.
     void Flush();
@@ -172,7 +228,13 @@ private:
     int m_mappedRows = 0;
 };
 
-// Points per file of the running recording, used by MapSamples(-1); 1000 when no recording
-// document exists. The recording document keeps it current (0: no recording document).
+static_assert(CRecordFile::ChannelRecordOffset == 750);
+static_assert(CRecordFile::OldSampleOffset == 3274);
+static_assert(CRecordFile::OldLimitRecordSize == 132);
+
+// Points per file of the running recording, used by MapSamples(-1); DefaultPointsPerFile when
+// no recording document exists. The recording document keeps it current (0: no recording
+// document).
+inline constexpr int DefaultPointsPerFile = 1000;
 int RecordingPointsPerFile();
 void SetRecordingPointsPerFile(int points);

@@ -18,10 +18,29 @@ Q_LOGGING_CATEGORY(lcDataBar, "sylmo.databar", QtWarningMsg)
 
 namespace {
 
-// Control ids of the symbol buttons: 30 with a command, then 15 that only show.
+// Control ids of the symbol buttons: first those with a command, then those that only show.
+constexpr int FirstCommandButtonId = 1017;
+constexpr int FirstShowingButtonId = 1433;
+
 int ButtonId(int slot)
 {
-    return slot < 30 ? 1017 + slot : 1433 + (slot - 30);
+    return slot < CCurDataBar::kCommandButtons
+               ? FirstCommandButtonId + slot
+               : FirstShowingButtonId + (slot - CCurDataBar::kCommandButtons);
+}
+
+// The colour of a value in its limit state.
+ColourObject ValueColour(LimitState state)
+{
+    switch (state) {
+    case LimitState::Above:
+        return ColourObject::DataBarValueAbove;
+    case LimitState::Below:
+        return ColourObject::DataBarValueBelow;
+    case LimitState::Inside:
+        break;
+    }
+    return ColourObject::DataBarValueInside;
 }
 
 QRect ToQRect(const BarRect& r, int shift)
@@ -102,10 +121,11 @@ public:
         QString text;
         config.FormatValueWithUnit(channel, display, &text);
         const int relay = config.GetRelay(channel);
-        if (relay >= 1 && relay <= 8) {
+        if (relay >= 1 && relay <= RelayCount) {
             const QRect lamp(box.right() - 12, box.bottom() - 12, 10, 10);
             const bool on = config.GetRelayState(relay) != 0;
-            painter.fillRect(lamp, ToQColor(colours.GetColour(on ? 4 : 5)));
+            painter.fillRect(lamp, ToQColor(colours.GetColour(on ? ColourObject::DataBarRelayOn
+                                                                 : ColourObject::DataBarRelayOff)));
             painter.setPen(palette().dark().color());
             painter.drawLine(lamp.topLeft(), lamp.topRight());
             painter.drawLine(lamp.topLeft(), lamp.bottomLeft());
@@ -113,12 +133,8 @@ public:
             painter.drawLine(lamp.bottomLeft(), lamp.bottomRight());
             painter.drawLine(lamp.topRight(), lamp.bottomRight());
         }
-        int colour = 1;
-        if (config.IsAboveUpperLimit(channel, display))
-            colour = 2;
-        else if (config.IsBelowLowerLimit(channel, display))
-            colour = 3;
-        painter.setPen(ToQColor(colours.GetColour(colour)));
+        painter.setPen(
+            ToQColor(colours.GetColour(ValueColour(config.GetLimitState(channel, display)))));
         painter.setFont(valueFont);
         painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text);
         qCDebug(lcDataBar, "tile %d: %s", slot, qUtf8Printable(text));
@@ -135,7 +151,8 @@ protected:
         const int count = std::min(config.GetDataBarCount(), CCurDataBar::kButtons);
         for (int slot = 0; slot < count; ++slot) {
             if (layout.nameShown) {
-                painter.setPen(ToQColor(GetColourSettings().GetColour(0)));
+                painter.setPen(
+                    ToQColor(GetColourSettings().GetColour(ColourObject::DataBarChannelName)));
                 painter.setFont(nameFont);
                 painter.drawText(ToQRect(layout.name, slot * layout.tileHeight),
                                  Qt::AlignCenter | Qt::TextSingleLine,
@@ -160,7 +177,7 @@ CCurDataBar::CCurDataBar(CChannelConfig& config, const CChannelSymbols& symbols,
         auto* button = new CChannelButton(m_tiles);
         button->setObjectName(QStringLiteral("c%1").arg(ButtonId(slot)));
         button->hide();
-        if (slot < 30) {
+        if (slot < kCommandButtons) {
             button->setStatusTip(LoadString(5654));
             connect(button, &QAbstractButton::clicked, this,
                     [this, slot] { Q_EMIT ChannelCommand(ButtonId(slot)); });
@@ -197,7 +214,7 @@ void CCurDataBar::ApplyLayout()
         button->setGeometry(ToQRect(layout.symbol, slot * layout.tileHeight));
         button->SetChannel(channel,
                            m_symbols.Symbol(m_config.GetSymbolIndex(channel), layout.largeSymbols));
-        button->setToolTip(slot < 30 ? m_config.GetChannelName(channel) : QString());
+        button->setToolTip(slot < kCommandButtons ? m_config.GetChannelName(channel) : QString());
         button->show();
     }
     if (!layout.valid)

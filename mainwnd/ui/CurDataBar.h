@@ -3,6 +3,7 @@
 // relay. The geometry comes from ComputeCurDataBarLayout; this only paints.
 #pragma once
 
+#include "channels/ChanConf.h"
 #include "mainwnd/CurDataBarLayout.h"
 
 #include <QAbstractButton>
@@ -10,7 +11,6 @@
 #include <QFont>
 #include <array>
 
-class CChannelConfig;
 class CChannelSymbols;
 
 // The owner-drawn symbol button of a tile; it remembers the channel it shows.
@@ -36,7 +36,9 @@ class CCurDataBar : public QDockWidget
 {
     Q_OBJECT
 public:
-    static constexpr int kButtons = 45;
+    // One symbol button per tile the bar can show; the first kCommandButtons give a command.
+    static constexpr int kButtons = DataBarCapacity;
+    static constexpr int kCommandButtons = 30;
 
     CCurDataBar(CChannelConfig& config, const CChannelSymbols& symbols, QWidget* parent = nullptr);
 
@@ -52,7 +54,7 @@ public:
     double ShownValue(int slot) const;
 
 Q_SIGNALS:
-    // A symbol button of the first 30 tiles was clicked: command 1017 + slot.
+    // A symbol button of the first kCommandButtons tiles was clicked: command 1017 + slot.
     void ChannelCommand(int commandId);
 
 private:

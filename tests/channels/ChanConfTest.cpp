@@ -131,6 +131,28 @@ TEST_F(ChannelsFixture, ChannelTypesComputeFromTheirInputs)
     EXPECT_EQ(v[6], 0);
 }
 
+TEST_F(ChannelsFixture, FormulaWithoutItsInputHasNoValueAfterTheClamp)
+{
+    // NoValue * 2 would be clamped to the range maximum and recorded as a believable 100.
+    config.SetChannelOn(0, true);
+    config.SetChannelType(0, ChannelType::Formula);
+    ASSERT_TRUE(config.SetFormula(0, QStringLiteral("INPUT(0)*2")).ok);
+    config.SetMeasuringRange(0, 0, 100, 0.1);
+    config.SetChannelOn(1, true);
+    config.SetChannelType(1, ChannelType::Formula);
+    ASSERT_TRUE(config.SetFormula(1, QStringLiteral("2-INPUT(1)")).ok);
+    config.SetMeasuringRange(1, 0, 100, 0.1);
+    const double plusTen[4] = {0, 100, 10, 110};
+    config.SetCalibration(1, plusTen);
+
+    std::vector<double> v = Compute({NoValue, NoValue});
+    EXPECT_EQ(v[0], NoValue);
+    EXPECT_EQ(v[1], NoValue) << "calibrated";
+    v = Compute({30, -5});
+    EXPECT_EQ(v[0], 60);
+    EXPECT_EQ(v[1], 17);
+}
+
 TEST_F(ChannelsFixture, CalibrationAppliesBeforeTheRangeClamp)
 {
     Immediate(0, 0, 0, 100);

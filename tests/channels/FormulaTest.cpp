@@ -1,6 +1,7 @@
 // The formula language: values, stored texts, errors with positions, and round trips of
 // generated expressions through the written-back text.
 #include "channels/Formula.h"
+#include "channels/ChannelRecord.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -63,6 +64,52 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"sec(0) + cos(0) + sin(0) + tan(0) + exp(0)", 3, nullptr},
         ValueCase{"INPUT(0) <> INPUT(1)", 1, "INPUT(0)<>INPUT(1)"},
         ValueCase{"INPUT(0)>=10", 1, nullptr}, ValueCase{"INPUT(0) <= 9", 0, nullptr}));
+
+// Input 0 has no value this poll, input 1 has 4.
+const double MissingFirst[] = {NoValue, 4.0};
+
+struct MissingCase
+{
+    const char* name;
+    const char* formula;
+    double value; // NoValue: the formula has no value
+};
+
+class FormulaMissingInputTest : public testing::TestWithParam<MissingCase>
+{
+};
+
+TEST_P(FormulaMissingInputTest, Value)
+{
+    const MissingCase& c = GetParam();
+    FormulaTree tree;
+    ASSERT_TRUE(tree.Compile(QString::fromLatin1(c.formula)).ok) << c.formula;
+    EXPECT_EQ(tree.Evaluate(MissingFirst, 2), c.value) << c.formula;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FormulaMissingInputTest,
+    testing::Values(MissingCase{"Times", "INPUT(0)*2", NoValue},
+                    MissingCase{"SquaredOverflows", "INPUT(0)*INPUT(0)", NoValue},
+                    MissingCase{"MinusFromConstant", "2-INPUT(0)", NoValue},
+                    MissingCase{"Negation", "-INPUT(0)", NoValue},
+                    MissingCase{"Sum", "INPUT(0)+INPUT(0)", NoValue},
+                    MissingCase{"DividedBy", "INPUT(1)/INPUT(0)", NoValue},
+                    MissingCase{"DividedInto", "INPUT(0)/INPUT(1)", NoValue},
+                    MissingCase{"Modulo", "INPUT(0) MOD 3", NoValue},
+                    MissingCase{"Power", "2^INPUT(0)", NoValue},
+                    MissingCase{"Function", "SQR(INPUT(0))", NoValue},
+                    MissingCase{"SecondArgument", "LOG(10, INPUT(0))", NoValue},
+                    MissingCase{"FunctionOfAFunction", "ABS(SIN(INPUT(0)))+1", NoValue},
+                    MissingCase{"Comparison", "INPUT(0) > 5", NoValue},
+                    MissingCase{"EqualToItself", "INPUT(0) = INPUT(0)", NoValue},
+                    MissingCase{"Logical", "INPUT(0) OR 1", NoValue},
+                    MissingCase{"Not", "NOT INPUT(0)", NoValue},
+                    MissingCase{"ComputedInputNumber", "INPUT(INPUT(0))", NoValue},
+                    MissingCase{"OtherInputKeepsItsValue", "INPUT(1)*2", 8},
+                    MissingCase{"InputBeyondTheDeviceIsZero", "INPUT(2)+1", 1},
+                    MissingCase{"FoldedAwayInputIsNotRead", "INPUT(0)*0", 0}),
+    [](const testing::TestParamInfo<MissingCase>& info) { return std::string(info.param.name); });
 
 TEST(Formula, KeywordsAreCaseInsensitive)
 {

@@ -33,6 +33,7 @@ struct DataFile
     std::int32_t start = 0; // program time; version 101: the stored double
     std::int32_t intervalMs = 60000;
     std::vector<std::string> names; // one per stored channel
+    std::vector<std::string> units; // version 101: unit text per channel, "%" where none given
     std::vector<std::vector<float>> rows;
     std::vector<Limit> limits;
     std::vector<Comment> comments;
@@ -122,7 +123,8 @@ inline QByteArray Version101(const DataFile& f, double startDouble)
         char* record = block.data() + 4 + 76 * i;
         le::PutI16(record, 1);
         std::strncpy(record + 2, f.names[std::size_t(i)].c_str(), 40);
-        std::strcpy(record + 48, "%");
+        std::strncpy(record + 48, i < int(f.units.size()) ? f.units[std::size_t(i)].c_str() : "%",
+                     11);
     }
     out += block;
     for (const auto& row : f.rows)

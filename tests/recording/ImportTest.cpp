@@ -132,6 +132,36 @@ TEST_F(RecordingFixture, AnOldFileOpensAsDocumentAndIsSavedUnderANewName)
               QByteArray("\x65\0\0\0", 4)); // the source stays as it was
 }
 
+TEST_F(RecordingFixture, AnOldFilesChannelsKeepTheUnitTextOfTheFile)
+{
+    // The old table names no quantity; channel 1 of the running device type measures humidity,
+    // which must not turn an old wind direction into "%".
+    DataFile f = Seconds(2, {"Temperature", "Wind direction"});
+    f.units = {"\xB0"
+               "C",
+               "\xB0"};
+    WriteBytes(Path(QStringLiteral("old.fwa")), Version101(f, double(kDay) + 7 * 3600));
+    CLoggerDoc doc;
+    ASSERT_TRUE(doc.OpenFile(Path(QStringLiteral("old.fwa")), Data(), {}));
+    const CChannelConfig& channels = doc.GetChannelConfig();
+    for (int ch : {0, 1}) {
+        EXPECT_EQ(channels.GetQuantity(ch), Quantity::UserDefined) << ch;
+        EXPECT_EQ(channels.GetUnit(ch), UnitId::UserDefinedUnit) << ch;
+        EXPECT_EQ(channels.ToDisplayUnit(ch, 270), 270) << ch;
+    }
+    EXPECT_EQ(channels.GetUnitSymbol(0), QString::fromUtf8("\u00B0C"));
+    EXPECT_EQ(channels.GetUnitSymbol(1), QString::fromUtf8("\u00B0"));
+
+    ASSERT_TRUE(doc.SaveFileDocument(Path(QStringLiteral("new.fwa"))));
+    CRecordFile saved;
+    saved.OpenForReading(Path(QStringLiteral("new.fwa")));
+    ChannelTable table;
+    QByteArray unused;
+    ASSERT_TRUE(saved.ReadChannelTable(table, unused));
+    EXPECT_STREQ(table.records[1].unitSymbol, "\xB0");
+    EXPECT_EQ(table.records[1].quantity, Quantity::UserDefined);
+}
+
 TEST_F(RecordingFixture, LayoutSlotsOfDocumentsAndTheOlderRecordingLayout)
 {
     const QString slots = Path(QStringLiteral("MDIDataDoc.bin"));
