@@ -25,3 +25,6 @@ struct CliCommandRegistration
 // Reads the value after option `name` ("--device 3"); false when the option is absent.
 // Sets *error when the option is present without a value.
 bool CliOption(const QStringList& args, const QString& name, QString* value, QString* error);
+// Reads a number typed on the command line ('.' as the decimal point); false for text that is
+// no finite number ("nan", "inf", an overflowing "1e999"), which must never reach a channel.
+bool CliNumber(const QString& text, double* value);

@@ -31,10 +31,10 @@ bool ParseRawValues(const QString& text, std::vector<double>* values)
             values->push_back(NoValue);
             continue;
         }
-        bool ok = false;
-        values->push_back(trimmed.toDouble(&ok));
-        if (!ok)
+        double value = 0;
+        if (!CliNumber(trimmed, &value))
             return false;
+        values->push_back(value);
     }
     return true;
 }

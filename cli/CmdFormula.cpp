@@ -20,12 +20,12 @@ int RunFormula(const QStringList& args, QTextStream& out, QTextStream& err)
     std::vector<double> inputs;
     if (CliOption(args, QStringLiteral("--inputs"), &inputsText, &error)) {
         for (const QString& item : inputsText.split(QLatin1Char(','))) {
-            bool ok = false;
-            inputs.push_back(item.trimmed().toDouble(&ok));
-            if (!ok) {
+            double value = 0;
+            if (!CliNumber(item, &value)) {
                 err << "sylmo-cli formula: input value '" << item << "' is no number\n";
                 return 2;
             }
+            inputs.push_back(value);
         }
     } else if (!error.isEmpty()) {
         err << "sylmo-cli formula: " << error << '\n';

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <cmath>
 #include <dlfcn.h>
 
 #include "shell/Messages.h"
@@ -53,6 +54,13 @@ bool CliOption(const QStringList& args, const QString& name, QString* value, QSt
     }
     *value = args[at + 1];
     return true;
+}
+
+bool CliNumber(const QString& text, double* value)
+{
+    bool ok = false;
+    *value = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(*value);
 }
 
 int main(int argc, char** argv)
