@@ -102,9 +102,14 @@ double ParseValue(const QString& text, bool* ok)
         ++first;
     double value = 0.0;
     const auto result = std::from_chars(first, last, value);
-    const bool parsed = result.ec == std::errc() ||
-                        (result.ec == std::errc::result_out_of_range && result.ptr != first);
+    bool parsed = result.ec == std::errc() && std::isfinite(value);
+    if (result.ec == std::errc::result_out_of_range && result.ptr != first) {
+        // A number too small for a double reads as 0; one too large is refused rather than
+        // stored as infinity. The wider type tells the two apart.
+        long double wide = 0;
+        parsed = std::from_chars(first, result.ptr, wide).ec == std::errc() && std::fabs(wide) < 1;
+    }
     if (ok)
         *ok = parsed;
-    return result.ec == std::errc() ? value : 0.0;
+    return parsed && result.ec == std::errc() ? value : 0.0;
 }

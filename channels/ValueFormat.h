@@ -16,5 +16,6 @@ QString FormatValueWithUnit(const ChannelRecord& record, double value);
 // The record's width sample, converted to the display unit and formatted.
 QString FormatWidthSample(const ChannelRecord& record);
 // The number at the start of a typed text ('.' as decimal separator, exponent allowed,
-// anything after the number ignored). A text without a number gives 0 and *ok = false.
+// anything after the number ignored). A text without a number gives 0 and *ok = false, and so
+// do "nan", "inf" and numbers too large for a double.
 double ParseValue(const QString& text, bool* ok = nullptr);

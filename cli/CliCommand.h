@@ -30,3 +30,7 @@ bool CliOption(const QStringList& args, const QString& name, QString* value, QSt
 bool ParseCliValues(const QString& text, std::vector<double>* values);
 // A value as the commands print it: "NoValue", or the number with `digits` significant digits.
 QString CliValueText(double value, int digits);
+
+// Reads a number typed on the command line ('.' as the decimal point); false for text that is
+// no finite number ("nan", "inf", an overflowing "1e999"), which must never reach a channel.
+bool CliNumber(const QString& text, double* value);

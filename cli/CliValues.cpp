@@ -4,6 +4,15 @@
 
 #include "channels/ChannelRecord.h"
 
+#include <cmath>
+
+bool CliNumber(const QString& text, double* value)
+{
+    bool ok = false;
+    *value = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(*value);
+}
+
 bool ParseCliValues(const QString& text, std::vector<double>* values)
 {
     for (const QString& item : text.split(QLatin1Char(','))) {
@@ -12,10 +21,10 @@ bool ParseCliValues(const QString& text, std::vector<double>* values)
             values->push_back(NoValue);
             continue;
         }
-        bool ok = false;
-        values->push_back(trimmed.toDouble(&ok));
-        if (!ok)
+        double value = 0;
+        if (!CliNumber(trimmed, &value))
             return false;
+        values->push_back(value);
     }
     return true;
 }

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <ctime>
 
 namespace {
@@ -41,6 +42,8 @@ int QuantityFromKeyword(const QString& keyword)
 }
 
 // A decimal number with '.' as the decimal point; its leading part counts, no number gives 0.
+// "nan", "inf" and numbers too large for a double are no numbers either: they would reach
+// the channel values and the data file.
 double ParseDecimal(std::string_view text)
 {
     std::size_t first = text.find_first_not_of(" \t");
@@ -49,7 +52,8 @@ double ParseDecimal(std::string_view text)
     if (text[first] == '+')
         ++first;
     double value = 0;
-    if (std::from_chars(text.data() + first, text.data() + text.size(), value).ec != std::errc())
+    if (std::from_chars(text.data() + first, text.data() + text.size(), value).ec != std::errc() ||
+        !std::isfinite(value))
         return 0;
     return value;
 }
@@ -243,8 +247,10 @@ bool CDeviceDescription::DecodeFrame(std::string_view text, double* values, int 
             if (channel.section != field)
                 continue;
             const double number = ParseDecimal(text.substr(start, stop - start));
-            if (next < count)
-                values[next] = (number + channel.offsetPre) * channel.gain + channel.offsetPost;
+            const double value = (number + channel.offsetPre) * channel.gain + channel.offsetPost;
+            // Scaling beyond the range of a double leaves the input without a value.
+            if (next < count && std::isfinite(value))
+                values[next] = value;
             ++next;
             break;
         }

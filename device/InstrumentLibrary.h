@@ -3,6 +3,7 @@
 // the port closes.
 //
 // Threads: Load/Open/Close on the main thread while no reader runs; Poll on the reader thread.
+// A reader left behind by StopReader keeps the object and unloads it when it ends at last.
 #pragma once
 
 #include <QString>

@@ -3,6 +3,7 @@
 
 #include "device/DeviceCalls.h"
 #include "recording/ProgramTime.h"
+#include "shell/ExceptionTools.h"
 
 #include <QDir>
 #include <algorithm>
@@ -18,6 +19,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+constexpr const char* LogSource = "SerialLink";
 
 constexpr int ReadWaitMs = 500;     // one read waits at most this long, so a stop is seen soon
 constexpr int ReopenEveryMs = 1000; // a device that went away is looked for again this often
@@ -46,13 +49,15 @@ speed_t SpeedOf(int baud)
     }
 }
 
-// Sets DTR or RTS. A port without modem lines (a pseudo-terminal) is no failure.
-bool SetModemLine(int fd, int line, bool on)
+// The part of the line settings a port must keep. A pseudo-terminal (a socat link, a network
+// bridge) keeps the speed and the stop bits but always reports 8 data bits without parity; the
+// 7-bit mask is applied in software and parity is never checked, so that costs nothing.
+bool SettingsKept(const termios& wanted, const termios& kept, bool pseudoTerminal)
 {
-    int bits = line;
-    if (DeviceCalls().Ioctl(fd, on ? TIOCMBIS : TIOCMBIC, &bits) == 0)
-        return true;
-    return errno == ENOTTY || errno == EINVAL;
+    const tcflag_t compared = pseudoTerminal ? CSTOPB : (CSIZE | PARENB | PARODD | CSTOPB);
+    return cfgetispeed(&kept) == cfgetispeed(&wanted) &&
+           cfgetospeed(&kept) == cfgetospeed(&wanted) &&
+           (kept.c_cflag & compared) == (wanted.c_cflag & compared);
 }
 
 // Exclusive open and the model's line settings; a SerialOpenResult. The descriptor is stored
@@ -70,6 +75,12 @@ int OpenAndConfigure(const QByteArray& path, const DeviceModel& model, int* fd)
     if (calls.TcGetAttr(*fd, &settings) != 0)
         return PortQueuesRejected;
     calls.TcFlush(*fd, TCIOFLUSH);
+    // Only a pseudo-terminal has no modem lines (ENOTTY); a port that refuses them otherwise
+    // cannot be set up for the device.
+    int modemLines = 0;
+    const bool pseudoTerminal = calls.Ioctl(*fd, TIOCMGET, &modemLines) != 0;
+    if (pseudoTerminal && errno != ENOTTY)
+        return PortSettingsNotApplied;
     const speed_t speed = SpeedOf(model.baudRate);
     if (speed == B0) {
         errno = EINVAL;
@@ -87,10 +98,26 @@ int OpenAndConfigure(const QByteArray& path, const DeviceModel& model, int* fd)
     settings.c_iflag &= ~(IXON | IXOFF | IXANY | INPCK);
     settings.c_cc[VMIN] = 0;
     settings.c_cc[VTIME] = 0;
-    if (calls.TcSetAttr(*fd, &settings) != 0)
+    // The C library reads the settings back and calls a dropped character size EINVAL when
+    // nothing else changed, which is every open of a pseudo-terminal after the first; what
+    // the port kept is compared below instead.
+    if (calls.TcSetAttr(*fd, &settings) != 0 && !(pseudoTerminal && errno == EINVAL))
         return PortSettingsNotApplied;
-    if (!SetModemLine(*fd, TIOCM_DTR, model.dtrControl == 1) ||
-        !SetModemLine(*fd, TIOCM_RTS, model.rtsControl == 1))
+    termios kept{};
+    if (calls.TcGetAttr(*fd, &kept) != 0)
+        return PortSettingsNotApplied;
+    if (!SettingsKept(settings, kept, pseudoTerminal)) {
+        errno = EINVAL;
+        return PortSettingsNotApplied;
+    }
+    if (pseudoTerminal)
+        return PortOpened;
+    modemLines &= ~(TIOCM_DTR | TIOCM_RTS);
+    if (model.dtrControl == 1)
+        modemLines |= TIOCM_DTR;
+    if (model.rtsControl == 1)
+        modemLines |= TIOCM_RTS;
+    if (calls.Ioctl(*fd, TIOCMSET, &modemLines) != 0)
         return PortSettingsNotApplied;
     return PortOpened;
 }
@@ -339,14 +366,14 @@ int CSerialLink::OpenPort(int port, const QString& devicePath, int mode, const D
         return PortOpened;
     }
     if (model.viaInstrumentLibrary)
-        return m_library.Open(m_programDirectory, port, &m_lastError) ? PortOpened : PortNotOpened;
+        return m_library->Open(m_programDirectory, port, &m_lastError) ? PortOpened : PortNotOpened;
     if (port < 1)
         return PortNumberInvalid;
-    m_shared.devicePath =
+    m_shared->devicePath =
         (devicePath.isEmpty() ? DefaultDevicePath(port) : devicePath).toLocal8Bit();
     int fd = -1;
-    const int result = OpenAndConfigure(m_shared.devicePath, model, &fd);
-    m_shared.port = fd; // kept after a refused setting, until ClosePort
+    const int result = OpenAndConfigure(m_shared->devicePath, model, &fd);
+    m_shared->port = fd; // kept after a refused setting, until ClosePort
     if (result != PortOpened)
         return Fail(result, errno);
     return PortOpened;
@@ -354,8 +381,8 @@ int CSerialLink::OpenPort(int port, const QString& devicePath, int mode, const D
 
 bool CSerialLink::ClosePort()
 {
-    m_library.Close();
-    const int fd = m_shared.port.exchange(-1);
+    m_library->Close();
+    const int fd = m_shared->port.exchange(-1);
     if (fd >= 0) {
         DeviceCalls().TcFlush(fd, TCIOFLUSH);
         DeviceCalls().Close(fd);
@@ -366,15 +393,15 @@ bool CSerialLink::ClosePort()
 bool CSerialLink::PurgePort()
 {
     SleepMs(200);
-    if (m_mode == RealDeviceMode && m_shared.port >= 0)
-        DeviceCalls().TcFlush(m_shared.port, TCIOFLUSH);
+    if (m_mode == RealDeviceMode && m_shared->port >= 0)
+        DeviceCalls().TcFlush(m_shared->port, TCIOFLUSH);
     return true;
 }
 
 bool CSerialLink::StartReader(const DeviceModel& model)
 {
     StopReader();
-    ReaderShared& s = m_shared;
+    ReaderShared& s = *m_shared;
     s.stop = 0;
     s.model = &model;
     s.dataMask = static_cast<std::uint8_t>(0xFF >> (8 - std::clamp<int>(model.dataBits, 5, 8)));
@@ -388,7 +415,7 @@ bool CSerialLink::StartReader(const DeviceModel& model)
     std::memcpy(s.request, request.data(), std::min(request.size(), sizeof s.request - 1));
     s.requestRepeat = model.requestRepeat;
     s.byteDelay = model.byteDelay;
-    s.library = m_library.IsLoaded() ? &m_library : nullptr;
+    s.library = m_library->IsLoaded() ? m_library : nullptr;
     {
         std::lock_guard<std::mutex> guard(s.lock);
         s.validLength = 0;
@@ -396,7 +423,22 @@ bool CSerialLink::StartReader(const DeviceModel& model)
     }
     if (m_mode != RealDeviceMode || (s.port < 0 && !s.library))
         return true;
-    m_reader = std::thread([&s] { CReader(s).Run(); });
+    {
+        std::lock_guard<std::mutex> guard(s.endLock);
+        s.finished = false;
+        s.abandoned = false;
+    }
+    m_reader = std::thread([shared = m_shared] {
+        CReader(*shared).Run();
+        std::lock_guard<std::mutex> guard(shared->endLock);
+        shared->finished = true;
+        if (shared->abandoned) {
+            const int fd = shared->port.exchange(-1);
+            if (fd >= 0)
+                DeviceCalls().Close(fd);
+        }
+        shared->ended.notify_all();
+    });
     return true;
 }
 
@@ -404,10 +446,30 @@ bool CSerialLink::StopReader()
 {
     if (!m_reader.joinable())
         return true;
-    // The reader looks at the flag at least every half second and never blocks longer than a
-    // request takes to send, so the join ends well within the 30 seconds the program allows.
-    m_shared.stop = 1;
-    m_reader.join();
+    // The reader looks at the flag at least every half second, but a driver or library call
+    // can hang; closing the program must not hang with it.
+    m_shared->stop = 1;
+    bool finished = false;
+    {
+        std::unique_lock<std::mutex> guard(m_shared->endLock);
+        finished =
+            m_shared->ended.wait_for(guard, m_stopTimeout, [this] { return m_shared->finished; });
+        m_shared->abandoned = !finished;
+    }
+    if (finished) {
+        m_reader.join();
+        return true;
+    }
+    m_reader.detach();
+    const double seconds = std::chrono::duration<double>(m_stopTimeout).count();
+    LogException(CFlowException(QLatin1String(LogSource), __LINE__,
+                                QStringLiteral("The serial reader did not end within %1 seconds "
+                                               "and was left running.")
+                                    .arg(seconds)),
+                 BuildTimeStamp(), LogSource, __LINE__);
+    // The stranded reader keeps its block, its port and the library; the link starts afresh.
+    m_shared = std::make_shared<ReaderShared>();
+    m_library = std::make_shared<CInstrumentLibrary>();
     return true;
 }
 
@@ -420,9 +482,9 @@ bool CSerialLink::ReadLatest(char* buffer, int size, int* length, std::int64_t* 
         *time = GetCurrentProgramTime();
         return true;
     }
-    std::lock_guard<std::mutex> guard(m_shared.lock);
-    *length = std::clamp(m_shared.validLength, 0, std::max(size, 0));
-    std::memcpy(buffer, m_shared.sharedBuffer, static_cast<std::size_t>(*length));
-    *time = m_shared.updateTime;
+    std::lock_guard<std::mutex> guard(m_shared->lock);
+    *length = std::clamp(m_shared->validLength, 0, std::max(size, 0));
+    std::memcpy(buffer, m_shared->sharedBuffer, static_cast<std::size_t>(*length));
+    *time = m_shared->updateTime;
     return true;
 }

@@ -7,7 +7,10 @@
 // StartReader and StopReader) touches only ReaderShared: it reads the fields written before it
 // started, owns `port` while it runs (it reopens a device that went away), and writes the
 // shared buffer, valid length and update time under `lock`. The main thread holds `lock` only
-// while copying in ReadLatest.
+// while copying in ReadLatest. The link and the reader share ReaderShared through a
+// shared_ptr: a reader that does not end in time (a driver or library call that hangs) is left
+// behind with its block, its port and the instrument library, and the link goes on with new
+// ones, so the stranded reader never touches freed memory.
 #pragma once
 
 #include "device/DeviceModel.h"
@@ -16,7 +19,10 @@
 #include <QByteArray>
 #include <QString>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -37,6 +43,8 @@ inline constexpr int RealDeviceMode = 0;
 inline constexpr int ExternalSimulatorMode = 1; // any mode above 1 is the internal simulator
 
 inline constexpr int SharedBufferSize = 1000;
+// How long StopReader waits for the reader before it leaves it behind.
+inline constexpr std::chrono::milliseconds DefaultReaderStopTimeout = std::chrono::seconds(30);
 
 struct ReaderShared
 {
@@ -50,9 +58,9 @@ struct ReaderShared
     int framesPerGroup = 0;
     std::uint8_t requestEnabled = 0;
     char request[100] = {};
-    int requestRepeat = 0;                 // seconds
-    int byteDelay = 0;                     // milliseconds
-    CInstrumentLibrary* library = nullptr; // polled instead of the port when set
+    int requestRepeat = 0;                       // seconds
+    int byteDelay = 0;                           // milliseconds
+    std::shared_ptr<CInstrumentLibrary> library; // polled instead of the port when set
 
     std::mutex lock; // guards the three fields below
     char sharedBuffer[SharedBufferSize] = {};
@@ -61,6 +69,11 @@ struct ReaderShared
 
     // Times the reader lost the device and opened it again (diagnostics and tests).
     std::atomic<int> reopenCount{0};
+
+    std::mutex endLock; // guards the two fields below; `ended` is signalled with it
+    std::condition_variable ended;
+    bool finished = false;  // the reader has left its loop
+    bool abandoned = false; // StopReader stopped waiting: the reader closes `port` at its end
 };
 
 class CSerialLink
@@ -78,14 +91,18 @@ public:
     bool ClosePort();
     bool PurgePort();
     bool StartReader(const DeviceModel& model);
+    // Sets the stop flag and waits for the reader at most StopTimeout(); a reader that is
+    // still running then is logged and left behind, and the port counts as closed.
     bool StopReader();
+    std::chrono::milliseconds StopTimeout() const { return m_stopTimeout; }
+    void SetStopTimeout(std::chrono::milliseconds timeout) { m_stopTimeout = timeout; }
     // Copies the newest frame group (at most size bytes); time receives its program time.
     bool ReadLatest(char* buffer, int size, int* length, std::int64_t* time);
 
     // The system's text for the last open failure.
     const QString& LastErrorText() const { return m_lastError; }
-    bool IsPortOpen() const { return m_shared.port >= 0 || m_library.IsLoaded(); }
-    int ReopenCount() const { return m_shared.reopenCount.load(); }
+    bool IsPortOpen() const { return m_shared->port >= 0 || m_library->IsLoaded(); }
+    int ReopenCount() const { return m_shared->reopenCount.load(); }
 
     // The device path of serial port n: /dev/ttyS{n-1}.
     static QString DefaultDevicePath(int port);
@@ -96,8 +113,9 @@ private:
     QString m_programDirectory;
     int m_mode = RealDeviceMode;
     QString m_lastError;
-    CInstrumentLibrary m_library;
-    ReaderShared m_shared;
+    std::shared_ptr<CInstrumentLibrary> m_library = std::make_shared<CInstrumentLibrary>();
+    std::shared_ptr<ReaderShared> m_shared = std::make_shared<ReaderShared>();
     std::thread m_reader;
+    std::chrono::milliseconds m_stopTimeout = DefaultReaderStopTimeout;
     const DeviceModel* m_simulated = nullptr;
 };

@@ -8,14 +8,15 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 
-constexpr int NumberedSerialPorts = 32; // COM1..COM32
-constexpr int ParallelPorts = 4;        // LPT1..LPT4 are /dev/parport0..3
+constexpr int ParallelPorts = 4; // LPT1..LPT4 are /dev/parport0..3
 
 } // namespace
 
@@ -34,25 +35,25 @@ CInterfaceDialog::CInterfaceDialog(CMeasuringDeviceProxy& proxy, bool reconnect,
 
 void CInterfaceDialog::FillSerialPorts(const QString& devices)
 {
-    for (int port = 1; port <= NumberedSerialPorts; ++port)
-        m_serial->addItem(QStringLiteral("COM%1").arg(port));
-    const QDir folder(devices);
-    const QStringList adapters =
-        folder.entryList({QStringLiteral("ttyUSB*"), QStringLiteral("ttyACM*")},
-                         QDir::System | QDir::Files, QDir::Name);
-    for (const QString& name : adapters)
-        m_serial->addItem(folder.filePath(name));
-
+    // A port the list does not know (a socat link, a network bridge) can be typed as a path.
+    m_serial->setEditable(true);
+    m_serial->setInsertPolicy(QComboBox::NoInsert);
+    m_serialPorts = ListSerialPorts(devices);
     const QString device = m_proxy.GetSerialDevice();
     const int port = m_proxy.GetSerialPort();
+    int current = port >= 1 && port <= NumberedSerialPorts ? port - 1 : 1;
     if (!device.isEmpty()) {
+        const auto listed =
+            std::find_if(m_serialPorts.begin(), m_serialPorts.end(),
+                         [&](const SerialPortEntry& entry) { return entry.path == device; });
+        current = static_cast<int>(listed - m_serialPorts.begin());
         // A configured path that is not plugged in now stays the choice until another is made.
-        if (m_serial->findText(device) < 0)
-            m_serial->addItem(device);
-        m_serial->setCurrentIndex(m_serial->findText(device));
-    } else {
-        m_serial->setCurrentIndex(port >= 1 && port <= NumberedSerialPorts ? port - 1 : 1);
+        if (listed == m_serialPorts.end())
+            m_serialPorts.push_back({device, 0, device});
     }
+    for (const SerialPortEntry& entry : m_serialPorts)
+        m_serial->addItem(entry.label);
+    m_serial->setCurrentIndex(current);
 }
 
 void CInterfaceDialog::FillRelayPorts(const QString& devices)
@@ -82,13 +83,35 @@ bool CInterfaceDialog::Run()
     return result;
 }
 
+SerialPortEntry CInterfaceDialog::ChosenSerialPort() const
+{
+    const QString text = m_serial->currentText().trimmed();
+    const int listed = m_serial->findText(text);
+    if (listed >= 0)
+        return m_serialPorts[static_cast<std::size_t>(listed)];
+    return {text, 0, text};
+}
+
+void CInterfaceDialog::accept()
+{
+    const SerialPortEntry chosen = ChosenSerialPort();
+    if (chosen.port == 0 &&
+        !(QFileInfo(chosen.path).isAbsolute() && QFileInfo::exists(chosen.path))) {
+        QMessageBox::warning(this, QApplication::applicationDisplayName(),
+                             FormatString(6233, chosen.path));
+        m_serial->setFocus();
+        m_serial->lineEdit()->selectAll();
+        return;
+    }
+    QDialog::accept();
+}
+
 bool CInterfaceDialog::Apply()
 {
     m_proxy.SetRelayPort(m_relay->currentIndex());
-    const int entry = m_serial->currentIndex();
-    const bool numbered = entry < NumberedSerialPorts;
-    const int port = numbered ? entry + 1 : m_proxy.GetSerialPort();
-    const QString device = numbered ? QString() : m_serial->currentText();
+    const SerialPortEntry chosen = ChosenSerialPort();
+    const int port = chosen.port > 0 ? chosen.port : m_proxy.GetSerialPort();
+    const QString& device = chosen.path;
     if (port == m_proxy.GetSerialPort() && device == m_proxy.GetSerialDevice())
         return true;
     m_proxy.SetSerialDevice(device);

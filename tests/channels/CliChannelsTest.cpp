@@ -93,4 +93,26 @@ TEST(CliFormula, StoredTextValueAndErrors)
     }
 }
 
+// Typed inputs that are no finite number are refused, never computed with.
+TEST(CliInputs, TextsThatAreNoFiniteNumberAreRefused)
+{
+    for (const char* text : {"nan", "NaN", "inf", "-inf", "infinity", "1e999", "abc", ""}) {
+        const QString value = QString::fromLatin1(text);
+        EXPECT_EQ(RunCli({QStringLiteral("channels"), QStringLiteral("--device"),
+                          QStringLiteral("0"), QStringLiteral("--raw"), value + ",50"})
+                      .exitCode,
+                  2)
+            << text;
+        EXPECT_EQ(RunCli({QStringLiteral("formula"), QStringLiteral("INPUT(0)"),
+                          QStringLiteral("--inputs"), value})
+                      .exitCode,
+                  2)
+            << text;
+    }
+    EXPECT_EQ(RunCli({QStringLiteral("formula"), QStringLiteral("INPUT(0)"),
+                      QStringLiteral("--inputs"), QStringLiteral("12.5")})
+                  .lines,
+              QStringList{QStringLiteral("ok\tINPUT(0)\t12.5")});
+}
+
 } // namespace

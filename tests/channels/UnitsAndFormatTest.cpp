@@ -241,9 +241,12 @@ TEST(ParseValue, ReadsTheLeadingNumber)
         const char* text;
         double value;
         bool ok;
-    } cases[] = {{"  21.5", 21.5, true}, {"1E3", 1000, true},    {"-4.25 °C", -4.25, true},
-                 {"+7", 7, true},        {"abc", 0, false},      {"", 0, false},
-                 {"1,5", 1, true},       {"2.5e-1x", 0.25, true}};
+    } cases[] = {{"  21.5", 21.5, true}, {"1E3", 1000, true},     {"-4.25 °C", -4.25, true},
+                 {"+7", 7, true},        {"abc", 0, false},       {"", 0, false},
+                 {"1,5", 1, true},       {"2.5e-1x", 0.25, true}, {"nan", 0, false},
+                 {"NaN", 0, false},      {"inf", 0, false},       {"-inf", 0, false},
+                 {"infinity", 0, false}, {"1e999", 0, false},     {"1e-999", 0, true},
+                 {"12.5", 12.5, true}};
     for (const auto& c : cases) {
         bool ok = !c.ok;
         EXPECT_DOUBLE_EQ(ParseValue(QString::fromUtf8(c.text), &ok), c.value) << c.text;

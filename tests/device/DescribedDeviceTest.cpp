@@ -106,6 +106,51 @@ TEST_P(CommentTest, TakesCommentsOutBeforeTheFields)
 INSTANTIATE_TEST_SUITE_P(DescribedDevice, CommentTest, testing::ValuesIn(CommentCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct NumberCase
+{
+    const char* name;
+    const char* text;
+    double value;
+};
+
+// Texts that are no finite number read as 0, in frame fields and in description values alike.
+const NumberCase NumberCases[] = {
+    {"Nan", "nan", 0},         {"NanUpperCase", "NaN", 0},  {"Inf", "inf", 0},
+    {"MinusInf", "-inf", 0},   {"Infinity", "infinity", 0}, {"Overflow", "1e999", 0},
+    {"Decimal", "12.5", 12.5}, {"Letters", "abc", 0},       {"Empty", "", 0},
+};
+
+class NumberTextTest : public DescribedDeviceTest, public testing::WithParamInterface<NumberCase>
+{
+};
+
+TEST_P(NumberTextTest, ReadsOnlyFiniteNumbers)
+{
+    const NumberCase& c = GetParam();
+    Write("QuellTest.ini", QByteArray("[Channel1]\nname=Field\n[Channel2]\nname=Offset\n"
+                                      "offset_post=") +
+                               c.text + "\n");
+    auto description = Ready();
+    ASSERT_EQ(description->GetChannelCount(), 2);
+    EXPECT_EQ(description->GetChannelDescription(2)->offsetPost, c.value);
+    double values[2] = {NoValue, NoValue};
+    EXPECT_TRUE(description->DecodeFrame(std::string(c.text) + "\t1", values, 2));
+    EXPECT_EQ(values[0], c.value);
+    EXPECT_EQ(values[1], 1 + c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(DescribedDevice, NumberTextTest, testing::ValuesIn(NumberCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DescribedDeviceTest, ScalingBeyondTheRangeOfADoubleGivesNoValue)
+{
+    Write("QuellTest.ini", "[Channel1]\nname=Huge\ngain=1e300\n");
+    auto description = Ready();
+    double value = NoValue;
+    EXPECT_TRUE(description->DecodeFrame("1e300", &value, 1));
+    EXPECT_EQ(value, NoValue);
+}
+
 TEST_F(DescribedDeviceTest, FirstThreeFramesAfterStartUpGiveNoValues)
 {
     Write("QuellTest.ini", "[Channel1]\nname=T\n");

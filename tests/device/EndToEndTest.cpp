@@ -105,6 +105,24 @@ TEST_P(InstrumentTest, ReadsTheEmulatedInstrument)
 INSTANTIATE_TEST_SUITE_P(SerialInstruments, InstrumentTest, testing::ValuesIn(Instruments),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A pseudo-terminal (a socat link, a network bridge) keeps no character size, so a 7-bit
+// device type finds 8 bits there whenever it opens the line again, as every recording run does.
+TEST(PseudoTerminal, SevenBitDeviceOpensTheSameLineAgainAndAgain)
+{
+    CEmulatorProcess emulator(
+        {"--device", "0", "--values", "-3.5,71.2", "--period", "150", "--unpaced"});
+    ASSERT_FALSE(emulator.Path().isEmpty());
+    const DeviceModel& model = GetDeviceModel(0);
+    for (int run = 1; run <= 3; ++run) {
+        CSerialLink link(testing_support::BinDir());
+        ASSERT_EQ(link.OpenPort(1, emulator.Path(), RealDeviceMode, model), PortOpened)
+            << "run " << run << ": " << link.LastErrorText().toStdString();
+        link.StartReader(model);
+        EXPECT_EQ(ReadUntil(link, model, {-3.5, 71.2}, 4000), (std::vector<double>{-3.5, 71.2}))
+            << "run " << run;
+    }
+}
+
 TEST(DescribedDevice, ReadsTabSeparatedFieldsAndLogsComments)
 {
     QTemporaryDir programDir;

@@ -5,14 +5,18 @@
 
 #include "device/DeviceCalls.h"
 #include "device/SerialLink.h"
+#include "shell/ExceptionTools.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <sys/ioctl.h>
 
 namespace {
@@ -54,7 +58,7 @@ public:
     {
         if (request == TIOCEXCL && Fails(Step::Exclusive))
             return -1;
-        if ((request == TIOCMBIS || request == TIOCMBIC) && Fails(Step::ModemLines))
+        if ((request == TIOCMGET || request == TIOCMSET) && Fails(Step::ModemLines))
             return -1;
         return CDeviceCalls::Ioctl(fd, request, argument);
     }
@@ -65,6 +69,16 @@ public:
     int TcSetAttr(int fd, const termios* settings) override
     {
         return Fails(Step::ApplySettings) ? -1 : CDeviceCalls::TcSetAttr(fd, settings);
+    }
+    // A dead line answers every poll at once, as a hung-up one does; reopening the device
+    // flushes what the line held, so written bytes cannot keep it readable.
+    int Poll(pollfd* fds, nfds_t count, int timeoutMs) override
+    {
+        if (m_step != Step::Read)
+            return CDeviceCalls::Poll(fds, count, timeoutMs);
+        for (nfds_t i = 0; i < count; ++i)
+            fds[i].revents = POLLIN | POLLHUP;
+        return static_cast<int>(count);
     }
     ssize_t Read(int fd, void* buffer, std::size_t size) override
     {
@@ -105,6 +119,7 @@ const OpenFailure OpenFailures[] = {
     {"NotATerminal", Step::ReadSettings, ENOTTY, PortQueuesRejected},
     {"SettingsNotApplied", Step::ApplySettings, EIO, PortSettingsNotApplied},
     {"ModemLinesRefused", Step::ModemLines, EIO, PortSettingsNotApplied},
+    {"ModemLinesRefusedAsInvalid", Step::ModemLines, EINVAL, PortSettingsNotApplied},
     {"PortWithoutModemLinesIsFine", Step::ModemLines, ENOTTY, PortOpened},
 };
 
@@ -158,7 +173,6 @@ TEST_P(DeadReadTest, ReopensAboutOnceASecondWithoutSpinning)
     ASSERT_EQ(link.OpenPort(1, line.Path(), RealDeviceMode, GetDeviceModel(0)), PortOpened);
     CFailingCalls calls(Step::Read, GetParam().error, GetParam().result);
     link.StartReader(GetDeviceModel(0));
-    line.Write("T21.5C:H55.0%\r\n"); // keeps the line readable, so every poll answers at once
     std::this_thread::sleep_for(std::chrono::milliseconds(2600));
     link.StopReader();
     EXPECT_GE(calls.opens.load(), 2);
@@ -170,6 +184,105 @@ INSTANTIATE_TEST_SUITE_P(Seam, DeadReadTest,
                          testing::Values(DeadRead{"VanishedAdapter", EIO, -1},
                                          DeadRead{"HungUpLine", 0, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A driver whose poll does not come back until the test lets it, as a hanging instrument
+// driver would; it notes which descriptors were closed.
+class CHangingCalls : public CDeviceCalls
+{
+public:
+    int Open(const char* path, int flags) override
+    {
+        const int fd = CDeviceCalls::Open(path, flags);
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_opened = fd;
+        return fd;
+    }
+    int Poll(pollfd* fds, nfds_t count, int timeoutMs) override
+    {
+        {
+            std::unique_lock<std::mutex> guard(m_lock);
+            m_hanging = true;
+            m_changed.notify_all();
+            m_changed.wait(guard, [this] { return m_released; });
+        }
+        return CDeviceCalls::Poll(fds, count, timeoutMs);
+    }
+    int Close(int fd) override
+    {
+        const int result = CDeviceCalls::Close(fd);
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_closed.push_back(fd);
+        m_changed.notify_all();
+        return result;
+    }
+
+    int Opened()
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_opened;
+    }
+    void WaitUntilHanging()
+    {
+        std::unique_lock<std::mutex> guard(m_lock);
+        m_changed.wait(guard, [this] { return m_hanging; });
+    }
+    void Release()
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_released = true;
+        m_changed.notify_all();
+    }
+    void WaitUntilClosed(int fd)
+    {
+        std::unique_lock<std::mutex> guard(m_lock);
+        m_changed.wait(guard, [&] {
+            return std::find(m_closed.begin(), m_closed.end(), fd) != m_closed.end();
+        });
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    int m_opened = -1;
+    bool m_hanging = false;
+    bool m_released = false;
+    std::vector<int> m_closed;
+};
+
+TEST(StopReader, WaitsThirtySecondsByDefault)
+{
+    EXPECT_EQ(CSerialLink(QStringLiteral("/nonexistent")).StopTimeout(), std::chrono::seconds(30));
+}
+
+// Closing the program must not hang with a hanging driver call: the reader is logged and left
+// behind, and when its call returns at last it ends on its own block and closes its own port,
+// long after the link is gone.
+TEST(StopReader, LeavesAHangingReaderBehindAndLogsIt)
+{
+    static CHangingCalls calls; // outlives the stranded reader, which still calls it
+    SetDeviceCalls(&calls);
+    ClearLog();
+    CPseudoTerminal line;
+    int fd = -1;
+    {
+        CSerialLink link(QStringLiteral("/nonexistent"));
+        link.SetStopTimeout(std::chrono::milliseconds(50));
+        ASSERT_TRUE(device_testing::StartReading(link, line.Path(), 0));
+        fd = calls.Opened();
+        calls.WaitUntilHanging();
+        EXPECT_TRUE(link.StopReader());
+        EXPECT_FALSE(link.IsPortOpen()); // the port went with the reader
+        EXPECT_TRUE(link.ClosePort());
+    }
+    const QString log = GetLog();
+    EXPECT_TRUE(log.contains(QStringLiteral("FILE: SerialLink"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("The serial reader did not end within 0.05 seconds")))
+        << log.toStdString();
+    ClearLog();
+    calls.Release();
+    calls.WaitUntilClosed(fd);
+    SetDeviceCalls(nullptr);
+}
 
 // Decodes the newest group; *published tells whether the reader had published anything.
 std::vector<double> Decode(CSerialLink& link, const DeviceModel& model, bool* published)

@@ -1,5 +1,6 @@
-// The Interface dialog on the offscreen platform: which ports it offers and preselects, and
-// what OK does to the proxy's ports and its connection.
+// The Interface dialog on the offscreen platform: which ports it offers and preselects, what
+// OK does to the proxy's ports and its connection, and a typed device path.
+#include "../DeviceTestSupport.h"
 #include "ModalDriver.h"
 
 #include "device/MeasuringDeviceProxy.h"
@@ -7,9 +8,12 @@
 #include "shell/Messages.h"
 #include "shell/Profile.h"
 #include "shell/ui/DialogLayout.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -20,6 +24,13 @@ using device_ui_testing::Choose;
 using device_ui_testing::WhenModal;
 
 const QString NoRelayCard = QStringLiteral("No relais card connected");
+
+// The list text of a numbered port: "COM5" gives "COM5 (/dev/ttyS4)".
+QString ComEntry(const QString& name)
+{
+    const int port = name.mid(3).toInt();
+    return QStringLiteral("%1 (/dev/ttyS%2)").arg(name).arg(port - 1);
+}
 
 // Counts connection attempts and answers a port problem with a fixed choice.
 class CConnectionCounter : public IDeviceConnectionUi
@@ -65,6 +76,17 @@ protected:
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         }
     }
+    // Stable names below serial/by-id, linked as the system links them ("../../ttyUSB0").
+    void AddStableNames(const QStringList& names, const QStringList& targets)
+    {
+        QDir(Devices()).mkpath(QStringLiteral("serial/by-id"));
+        for (qsizetype i = 0; i < names.size(); ++i)
+            ASSERT_TRUE(QFile::link(QStringLiteral("../../") + targets[i], StableName(names[i])));
+    }
+    QString StableName(const QString& name) const
+    {
+        return Device(QStringLiteral("serial/by-id/") + name);
+    }
     // Runs the dialog: `act` sees it while it is open.
     bool Run(CMeasuringDeviceProxy& proxy, bool reconnect, std::function<void(QWidget*)> act)
     {
@@ -95,10 +117,28 @@ TEST_F(InterfaceDialogTest, OffersNumberedPortsAdaptersAndTheParallelPortsFound)
         dialog->close();
     });
     ASSERT_EQ(serial.size(), 34);
-    EXPECT_EQ(serial.first(), "COM1");
-    EXPECT_EQ(serial[31], "COM32");
+    EXPECT_EQ(serial.first(), "COM1 (/dev/ttyS0)");
+    EXPECT_EQ(serial[31], "COM32 (/dev/ttyS31)");
     EXPECT_EQ(serial.mid(32), (QStringList{Device("ttyACM1"), Device("ttyUSB0")}));
     EXPECT_EQ(relay, (QStringList{NoRelayCard, "LPT1", "LPT2"}));
+}
+
+// An adapter with a stable name is offered by it (and found again in another socket); one
+// without is offered by its device file.
+TEST_F(InterfaceDialogTest, OffersAdaptersByTheirStableNames)
+{
+    AddDevices({"ttyUSB0", "ttyUSB1", "ttyACM0"});
+    AddStableNames({"usb-FTDI_FT232R_A1B2C3-if00-port0", "usb-Maker_Logger_42-if00"},
+                   {"ttyUSB1", "ttyACM0"});
+    CMeasuringDeviceProxy proxy(0, m_dir.path());
+    QStringList serial;
+    Run(proxy, false, [&](QWidget* dialog) {
+        serial = Entries(Control<QComboBox>(dialog, 1210));
+        dialog->close();
+    });
+    EXPECT_EQ(serial.mid(32),
+              (QStringList{StableName("usb-FTDI_FT232R_A1B2C3-if00-port0"),
+                           StableName("usb-Maker_Logger_42-if00"), Device("ttyUSB0")}));
 }
 
 struct PreselectionCase
@@ -163,7 +203,7 @@ TEST_P(InterfacePreselection, ShowsTheProxysPorts)
         dialog->close();
     });
     const QString serialShown = QString::fromLatin1(test.serialShown);
-    EXPECT_EQ(serial, serialShown.startsWith("COM") ? serialShown : Device(serialShown));
+    EXPECT_EQ(serial, serialShown.startsWith("COM") ? ComEntry(serialShown) : Device(serialShown));
     EXPECT_EQ(relay, test.relayShown);
 }
 
@@ -232,7 +272,7 @@ TEST_P(InterfaceApply, SetsThePortAndReconnectsOnlyOnAChange)
     const QString chosen = QString::fromLatin1(test.chosen);
     const bool result = Run(proxy, test.reconnect, [&](QWidget* dialog) {
         Choose(Control<QComboBox>(dialog, 1210),
-               chosen.startsWith("COM") ? chosen : Device(chosen));
+               chosen.startsWith("COM") ? ComEntry(chosen) : Device(chosen));
         QTest::mouseClick(Control<QPushButton>(dialog, test.button), Qt::LeftButton);
     });
     EXPECT_EQ(result, test.result);
@@ -246,5 +286,84 @@ TEST_P(InterfaceApply, SetsThePortAndReconnectsOnlyOnAChange)
 
 INSTANTIATE_TEST_SUITE_P(InterfaceDialog, InterfaceApply, testing::ValuesIn(ApplyCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Types `text` into the serial entry, as a user replaces what it shows.
+void TypeIntoSerialEntry(QWidget* dialog, const QString& text)
+{
+    QLineEdit* entry = Control<QComboBox>(dialog, 1210)->lineEdit();
+    entry->selectAll();
+    QTest::keyClicks(entry, text);
+}
+
+TEST_F(InterfaceDialogTest, TypedPathThatDoesNotExistIsRefusedAndChangesNothing)
+{
+    Settings().WriteInt(QStringLiteral("Hardware"), QStringLiteral("SerPort"), 3);
+    CConnectionCounter ui;
+    CMeasuringDeviceProxy proxy(0, m_dir.path());
+    proxy.Open(ui);
+    ui.attempts = 0;
+    QString message;
+    bool stayedOpen = false;
+    const QString missing = Device(QStringLiteral("ttyV9"));
+    EXPECT_TRUE(Run(proxy, true, [&](QWidget* dialog) {
+        TypeIntoSerialEntry(dialog, missing);
+        WhenModal([&](QWidget* box) {
+            if (auto* warning = qobject_cast<QMessageBox*>(box)) {
+                message = warning->text();
+                warning->accept();
+            }
+        });
+        QTest::mouseClick(Control<QPushButton>(dialog, 1), Qt::LeftButton);
+        QApplication::processEvents(); // no message box: the check above sees the dialog
+        stayedOpen = dialog->isVisible();
+        QTest::mouseClick(Control<QPushButton>(dialog, 2), Qt::LeftButton);
+    }));
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(message, QStringLiteral("The serial device %1 does not exist.").arg(missing));
+    EXPECT_EQ(ui.attempts, 0);
+    EXPECT_EQ(proxy.GetSerialPort(), 3);
+    EXPECT_EQ(proxy.GetSerialDevice(), QString());
+}
+
+// A virtual port (a socat link, a network bridge) is typed as its path: the proxy reads from
+// it at once, keeps it in the settings, and reads from it again at the next start.
+TEST_F(InterfaceDialogTest, TypedPseudoTerminalIsKeptAndUsedAtTheNextStart)
+{
+    device_testing::CEmulatorProcess emulator(
+        {"--device", "0", "--values", "-3.5,71.2", "--period", "150", "--unpaced"});
+    ASSERT_FALSE(emulator.Path().isEmpty());
+    Settings().WriteInt(QStringLiteral("Hardware"), QStringLiteral("SerPort"), 3);
+    const auto readsTheEmulator = [](CMeasuringDeviceProxy& proxy) {
+        proxy.FillParameterBlock(60);
+        double values[2] = {NoValue, NoValue};
+        return device_testing::WaitUntil(
+            [&] {
+                return proxy.ReadCurrentInputs(values, 2) && values[0] == -3.5 && values[1] == 71.2;
+            },
+            4000);
+    };
+    {
+        CConnectionCounter ui;
+        CMeasuringDeviceProxy proxy(0, m_dir.path());
+        proxy.Open(ui);
+        EXPECT_TRUE(Run(proxy, true, [&](QWidget* dialog) {
+            QDir().mkpath(testing_support::BinDir() + "/../screenshots");
+            EXPECT_TRUE(dialog->grab().save(testing_support::BinDir() +
+                                            "/../screenshots/interface-dialog.png"));
+            TypeIntoSerialEntry(dialog, emulator.Path());
+            QTest::mouseClick(Control<QPushButton>(dialog, 1), Qt::LeftButton);
+        }));
+        EXPECT_EQ(proxy.GetSerialDevice(), emulator.Path());
+        EXPECT_TRUE(readsTheEmulator(proxy));
+        proxy.SaveHardwareSettings();
+    }
+    EXPECT_EQ(Settings().GetString(QStringLiteral("Hardware"), QStringLiteral("SerDevice")),
+              emulator.Path());
+    CConnectionCounter ui;
+    CMeasuringDeviceProxy proxy(0, m_dir.path());
+    proxy.Open(ui);
+    EXPECT_TRUE(ui.problems.isEmpty()) << ui.problems.join('\n').toStdString();
+    EXPECT_TRUE(readsTheEmulator(proxy));
+}
 
 } // namespace

@@ -18,7 +18,8 @@ inline void WhenModal(std::function<void(QWidget*)> act)
 // Moves a closed drop list to the entry `text` with the arrow keys, as a user would.
 inline void Choose(QComboBox* list, const QString& text)
 {
-    QTest::keyClick(list, Qt::Key_Home);
+    while (list->currentIndex() > 0)
+        QTest::keyClick(list, Qt::Key_Up);
     while (list->currentText() != text && list->currentIndex() + 1 < list->count())
         QTest::keyClick(list, Qt::Key_Down);
 }
