@@ -272,7 +272,7 @@ std::vector<DeviceDefaultChannel> DeviceDefaultChannels(int deviceType)
     }
     case DefaultChannels::TemperatureAndWindSpeed:
         return {Sensor(LoadString(5737), 0, sensor, 0),
-                Sensor(LoadString(6095), 1, S::WindSpeed, 2)};
+                Sensor(LoadString(6233), 1, S::WindSpeed, 2)};
     case DefaultChannels::SoundLevel:
         return {Sensor(LoadString(6094), 0, sensor, 3)};
     case DefaultChannels::Temperatures: {
@@ -284,7 +284,7 @@ std::vector<DeviceDefaultChannel> DeviceDefaultChannels(int deviceType)
         return rows;
     }
     case DefaultChannels::Multimeter: {
-        const unsigned names[] = {6099, 6123, 6124, 6125, 6126, 6127};
+        const unsigned names[] = {6099, 6123, 6124, 6125, 6126, 6234};
         std::vector<DeviceDefaultChannel> rows;
         for (int i = 0; i < int(std::size(names)); ++i)
             rows.push_back(Sensor(LoadString(names[i]), i, Following(sensor, i), 4 + i));
