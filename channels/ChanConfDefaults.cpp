@@ -287,13 +287,10 @@ bool CChannelConfig::BuildFromOldRecordedChannels(std::span<const char> block,
 
 int CChannelConfig::GetInputSensorType(int input, SensorType* sensor, QString* text) const
 {
-    const int type = DeviceType();
     const int count = InputCount();
-    const bool named =
-        type == 4 || type == 5 || type == 6 || type == 13 || type == DescribedDeviceType;
-    if (!named)
+    if (!GetDeviceModel(DeviceType()).namedInputs)
         return count;
-    for (const DeviceDefaultChannel& row : DeviceDefaultChannels(type))
+    for (const DeviceDefaultChannel& row : DeviceDefaultChannels(DeviceType()))
         if (row.type != ChannelType::PredefinedFunction && row.input == input) {
             if (sensor)
                 *sensor = row.sensor;

@@ -58,6 +58,15 @@ constexpr SensorDescription Descriptions[SensorDescriptionCount] = {
 constexpr int SensorCodes[] = {1,  3,  4,  6,  7,  5,  8,  9,  10, 11, 12,
                                13, 14, 15, 16, 17, 18, 19, 20, 30, 31, 32};
 
+// The description code of a standard sensor channel.
+int SensorCode(S sensor)
+{
+    if (sensor == S::HygroTemperature)
+        return 0;
+    const int index = int(sensor) - int(S::HygroHumidity);
+    return index >= 0 && index < int(std::size(SensorCodes)) ? SensorCodes[index] : OwnDescription;
+}
+
 int TemperatureSensorCode(S sensor)
 {
     switch (sensor) {
@@ -163,6 +172,13 @@ std::vector<DeviceDefaultChannel> Hygrometer(S temperature, S humidity)
     return rows;
 }
 
+// The sensor type `steps` after `sensor`: the sensor types of a device's further inputs follow
+// that of its first input (humidity after temperature, the multimeter's modes after voltage).
+S Following(S sensor, int steps)
+{
+    return S(int(sensor) + steps);
+}
+
 QString Numbered(unsigned nameId, int number)
 {
     return LoadString(nameId) + QLatin1Char(' ') + QString::number(number);
@@ -203,16 +219,16 @@ const SensorDescription* FindSensorDescription(int code)
 int DescriptionCode(ChannelType type, SensorType sensor, PredefinedFunctionId function,
                     int deviceType)
 {
+    const DeviceModel& model = GetDeviceModel(deviceType);
     switch (type) {
     case ChannelType::ImmediateValue:
-        return deviceType == 13 ? 30 : deviceType == DescribedDeviceType ? 32 : 2;
-    case ChannelType::StandardSensor: {
-        if (sensor == S::HygroTemperature)
-            return deviceType == 0 || deviceType == 1 ? 0 : OwnDescription;
-        const int index = int(sensor) - int(S::HygroHumidity);
-        return index >= 0 && index < int(std::size(SensorCodes)) ? SensorCodes[index]
-                                                                 : OwnDescription;
-    }
+        return model.immediateValueUsesSensorDescription ? SensorCode(model.inputSensor) : 2;
+    case ChannelType::StandardSensor:
+        // Sensor type 2001 is also the blank of a fresh channel: only a device that has that
+        // sensor describes it.
+        if (sensor == S::HygroTemperature && model.inputSensor != S::HygroTemperature)
+            return OwnDescription;
+        return SensorCode(sensor);
     case ChannelType::PredefinedFunction:
         return FunctionCode(function, sensor);
     default:
@@ -232,43 +248,15 @@ LineStyle GetDefaultChannelLineStyle(int ch, int kind)
 
 std::vector<DeviceDefaultChannel> DeviceDefaultChannels(int deviceType)
 {
-    switch (deviceType) {
-    case 1:
-        return {Sensor(LoadString(5737), 0, S::HygroTemperature, 0),
-                Sensor(LoadString(6095), 1, S::WindSpeed, 2)};
-    case 2:
-        return {Sensor(LoadString(6094), 0, S::SoundLevel, 3)};
-    case 3:
-        return Hygrometer(S::Th2Temperature, S::Th2Humidity);
-    case 4:
-    case 5: {
-        std::vector<DeviceDefaultChannel> rows;
-        for (int i = 0; i < 16; ++i)
-            rows.push_back(Sensor(Numbered(5737, i + 1), i, S::LoggerTemperature, 11 + i));
-        return rows;
-    }
-    case 6: {
-        const unsigned names[6] = {6099, 6123, 6124, 6125, 6126, 6127};
-        std::vector<DeviceDefaultChannel> rows;
-        for (int i = 0; i < 6; ++i)
-            rows.push_back(Sensor(LoadString(names[i]), i, S(int(S::Voltage) + i), 4 + i));
-        return rows;
-    }
-    case 7:
-        return {Sensor(LoadString(5708), 0, S::Pressure, 10)};
-    case 8:
-        return {Sensor(LoadString(5737), 0, S::P310Temperature, 11)};
-    case 9:
-    case 10:
-    case 11: {
-        const S sensor = S(int(S::P500Temperature) + deviceType - 9);
-        return {Sensor(Numbered(5737, 1), 0, sensor, 11), Sensor(Numbered(5737, 2), 1, sensor, 12)};
-    }
-    case 12:
-        return Hygrometer(S::P570Temperature, S::P570Humidity);
-    case 13: {
-        std::vector<DeviceDefaultChannel> rows = {Sensor(LoadString(5737), 0, S::Rs2Temperature, 0),
-                                                  Sensor(LoadString(5700), 1, S::Rs2Humidity, 30)};
+    const DeviceModel& model = GetDeviceModel(deviceType);
+    const S sensor = model.inputSensor;
+    switch (model.defaultChannels) {
+    case DefaultChannels::HygroThermometer:
+        return Hygrometer(sensor, Following(sensor, 1));
+    case DefaultChannels::ScaledHygroThermometer: {
+        std::vector<DeviceDefaultChannel> rows = {
+            Sensor(LoadString(5737), 0, sensor, 0),
+            Sensor(LoadString(5700), 1, Following(sensor, 1), 30)};
         for (DeviceDefaultChannel& row : rows) {
             row.inputMax = 16383;
             row.outputMin = -40;
@@ -278,16 +266,37 @@ std::vector<DeviceDefaultChannel> DeviceDefaultChannels(int deviceType)
         rows[0].rangeMin = -40;
         rows[0].resolution = 0.01;
         rows[1].resolution = 0.005;
-        AddHumidityFunctions(rows, S::Rs2Temperature, S::Rs2Temperature, 0, 1,
+        AddHumidityFunctions(rows, sensor, sensor, 0, 1,
                              {2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15});
         return rows;
     }
-    case DescribedDeviceType:
+    case DefaultChannels::TemperatureAndWindSpeed:
+        return {Sensor(LoadString(5737), 0, sensor, 0),
+                Sensor(LoadString(6233), 1, S::WindSpeed, 2)};
+    case DefaultChannels::SoundLevel:
+        return {Sensor(LoadString(6094), 0, sensor, 3)};
+    case DefaultChannels::Temperatures: {
+        if (model.inputs == 1)
+            return {Sensor(LoadString(5737), 0, sensor, 11)};
+        std::vector<DeviceDefaultChannel> rows;
+        for (int i = 0; i < model.inputs; ++i)
+            rows.push_back(Sensor(Numbered(5737, i + 1), i, sensor, 11 + i));
+        return rows;
+    }
+    case DefaultChannels::Multimeter: {
+        const unsigned names[] = {6099, 6123, 6124, 6125, 6126, 6234};
+        std::vector<DeviceDefaultChannel> rows;
+        for (int i = 0; i < int(std::size(names)); ++i)
+            rows.push_back(Sensor(LoadString(names[i]), i, Following(sensor, i), 4 + i));
+        return rows;
+    }
+    case DefaultChannels::Pressure:
+        return {Sensor(LoadString(5708), 0, sensor, 10)};
+    case DefaultChannels::Described:
         if (const CDeviceDescription* description = DeviceDescription();
             description && description->IsAvailable())
             return DescribedDevice(*description);
-        return Hygrometer(S::HygroTemperature, S::HygroHumidity);
-    default:
-        return Hygrometer(S::HygroTemperature, S::HygroHumidity);
+        break;
     }
+    return Hygrometer(S::HygroTemperature, S::HygroHumidity);
 }

@@ -46,7 +46,7 @@ int RunChannels(const QStringList& args, QTextStream& out, QTextStream& err)
 
     bool ok = false;
     int device = deviceText.toInt(&ok);
-    if (!ok || device < 0 || device >= DeviceTypeCount)
+    if (!ok || !IsDeviceType(device))
         return Fail(err, QStringLiteral("device type must be 0..%1, not '%2'")
                              .arg(DeviceTypeCount - 1)
                              .arg(deviceText));
@@ -54,10 +54,7 @@ int RunChannels(const QStringList& args, QTextStream& out, QTextStream& err)
     if (!ok)
         return Fail(
             err, QStringLiteral("--pressure needs an integer in Pa, not '%1'").arg(pressureText));
-    // Without its description file the described device runs as device type 0, as the
-    // program does at start-up.
-    if (device == DescribedDeviceType && !LoadDeviceDescription(programDir).IsAvailable())
-        device = 0;
+    device = PrepareDeviceType(device, programDir);
 
     const CFixedPressure ambient(pressure);
     ChannelConfigContext context;

@@ -29,7 +29,7 @@ int RunDecode(const QStringList& args, QTextStream& out, QTextStream& err)
     }
     bool isNumber = false;
     const int device = deviceText.toInt(&isNumber);
-    if (!isNumber || device < 0 || device >= DeviceTypeCount) {
+    if (!isNumber || !IsDeviceType(device)) {
         err << "sylmo-cli decode: device type must be 0.." << DeviceTypeCount - 1 << ", not '"
             << deviceText << "'\n";
         return 2;

@@ -4,6 +4,7 @@
 // however it ended, continues at the next start.
 #include "channels/ProxyInputSource.h"
 #include "cli/CliCommand.h"
+#include "device/DeviceDescription.h"
 
 #include "recording/LiveLoop.h"
 #include "recording/RecordingSession.h"
@@ -147,8 +148,8 @@ bool ParseOptions(const QStringList& args, RecordOptions& o, QString& error)
     o.interval = interval.toInt(&intervalOk);
     if (!error.isEmpty())
         return false;
-    if (!deviceOk || o.device < 0 || o.device > 14)
-        error = QStringLiteral("--device must lie in 0..14");
+    if (!deviceOk || !IsDeviceType(o.device))
+        error = QStringLiteral("--device must lie in 0..%1").arg(DeviceTypeCount - 1);
     else if (!intervalOk || o.interval < 1 || o.interval > 86400)
         error = QStringLiteral("--interval must lie in 1..86400 seconds");
     return error.isEmpty();
@@ -184,14 +185,16 @@ int Record(const RecordOptions& o, QTextStream& err)
         return 1;
     }
     SelectSettingsFile(data + QStringLiteral("/Sylmo_%1_%2.INI").arg(o.device).arg(o.station));
+    // The described device takes its inputs and framing from its description file.
+    const int device = PrepareDeviceType(o.device, o.programDir);
     Settings().WriteInt(QStringLiteral("Hardware"), QStringLiteral("SerPort"), 1);
     Settings().WriteString(QStringLiteral("Hardware"), QStringLiteral("SerDevice"), o.port);
 
     ConsoleUi ui(err);
-    CMeasuringDeviceProxy proxy(o.device, o.programDir);
+    CMeasuringDeviceProxy proxy(device, o.programDir);
     CProxyInputSource inputs(proxy);
     ChannelConfigContext context;
-    context.deviceType = o.device;
+    context.deviceType = device;
     context.programDirectory = o.programDir;
     context.dataDirectory = data;
     context.inputs = &inputs;

@@ -270,6 +270,13 @@ CDeviceDescription* DeviceDescription()
     return g_description.get();
 }
 
+int PrepareDeviceType(int type, const QString& programDirectory)
+{
+    if (type == DescribedDeviceType && !LoadDeviceDescription(programDirectory).IsAvailable())
+        return 0;
+    return type;
+}
+
 CDeviceDescription& LoadDeviceDescription(const QString& programDirectory)
 {
     g_description = std::make_unique<CDeviceDescription>(programDirectory);

@@ -86,3 +86,7 @@ CDeviceDescription* DeviceDescription();
 // Loads the description of `programDirectory` as the program's one; when it is available,
 // binds row 14 of the device model table to it. Returns it.
 CDeviceDescription& LoadDeviceDescription(const QString& programDirectory);
+// Readies device type `type` before anything reads its row: the described device loads its
+// description from `programDirectory`. Returns the type to run, which is 0 for the described
+// device without a usable description.
+int PrepareDeviceType(int type, const QString& programDirectory);

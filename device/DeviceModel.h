@@ -7,14 +7,20 @@
 // before any port is opened.
 #pragma once
 
-#include "channels/ChannelRecord.h" // NoValue
+#include "channels/ChannelRecord.h" // NoValue, SensorType
 
 #include <cstdint>
 #include <string_view>
 
 class QString;
 
+// The number of device types: rows 0 .. DeviceTypeCount - 1 of the table.
 inline constexpr int DeviceTypeCount = 15;
+// A device type the program supports; settings, arguments and command lines may hold others.
+constexpr bool IsDeviceType(int type)
+{
+    return type >= 0 && type < DeviceTypeCount;
+}
 // The device type whose decoding is described by a file.
 inline constexpr int DescribedDeviceType = 14;
 
@@ -26,19 +32,39 @@ using DecodeFunction = void (*)(std::string_view s, double* values, int count);
 // and returns its length.
 using SimulateFunction = int (*)(char* buffer, int size);
 
+// The default channel table a device starts with (built by the channel defaults).
+enum class DefaultChannels : std::uint8_t
+{
+    // Temperature and humidity inputs, then the ambient pressure and the humidity functions.
+    HygroThermometer,
+    // The same with the inputs scaled from 14-bit counts in the channels and fewer functions.
+    ScaledHygroThermometer,
+    TemperatureAndWindSpeed,
+    SoundLevel,
+    // One temperature channel per input, numbered when there are several.
+    Temperatures,
+    // One channel per measuring mode: voltage, current, resistance, frequency, capacitance and
+    // logarithmic ratio.
+    Multimeter,
+    Pressure,
+    // One channel per input of the device's description file.
+    Described,
+};
+
 struct DeviceModel
 {
     int typeIndex;
     unsigned nameTextId;
-    std::uint8_t hasStandaloneMemory;
+    std::uint8_t hasStandaloneMemory = 0;
     std::uint8_t channelsEditable;
     int inputs;
     int maxInputs;
-    int minRecordingInterval; // seconds
-    int maxRecordingInterval;
-    int defaultRecordingInterval;
-    int minUpdateInterval; // seconds, current data bar
-    int maxUpdateInterval;
+    // Recording and update intervals are the same for every device.
+    int minRecordingInterval = 1; // seconds
+    int maxRecordingInterval = 86400;
+    int defaultRecordingInterval = 60;
+    int minUpdateInterval = 1; // seconds, current data bar
+    int maxUpdateInterval = 60;
     int maxDataAge; // seconds: an older frame group is not decoded
     int baudRate;
     std::uint8_t dataBits;
@@ -55,6 +81,18 @@ struct DeviceModel
     std::uint8_t usesAmbientPressure;
     // Read through the instrument maker's library instead of the serial framing.
     bool viaInstrumentLibrary;
+    // The sensor type of input 0. The humidity input of a hygro-thermometer and the further
+    // modes of the multimeter take the sensor types that follow it. Sensor type 2001 is also
+    // the blank of a fresh channel, so it has a built-in description only on the devices
+    // whose input it is.
+    SensorType inputSensor;
+    DefaultChannels defaultChannels;
+    // Each input is known by the name and sensor type of its default channel; on the other
+    // devices inputs have no name.
+    bool namedInputs;
+    // A channel that takes an input as it is gets the description of input 0's sensor (its
+    // range and resolution) instead of the plain number description.
+    bool immediateValueUsesSensorDescription;
     DecodeFunction decode;
     SimulateFunction simulate; // nullptr: the internal simulator delivers empty frames
 
@@ -64,7 +102,7 @@ struct DeviceModel
     QString Name() const;
 };
 
-// The row of device type `type`; a type outside 0..14 gives row 0.
+// The row of device type `type`; an unknown type gives row 0.
 const DeviceModel& GetDeviceModel(int type);
 
 // Start-up binding of the described device (row 14): inputs, maximum inputs, maximum data age

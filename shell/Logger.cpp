@@ -2,6 +2,7 @@
 #include "shell/Logger.h"
 
 #include "device/DeviceDescription.h"
+#include "device/DeviceModel.h"
 #include "graph/ColourSettings.h"
 #include "recording/ProgramTime.h"
 #include "shell/ExceptionTools.h"
@@ -85,7 +86,7 @@ void CLoggerApp::ParseCommandLine(const QStringList& arguments)
         const CProfile deviceIni(QDir(m_programDirectory).filePath(QStringLiteral("Device.ini")));
         device = deviceIni.GetInt(QStringLiteral("Device"), QStringLiteral("Device"), -1);
     }
-    m_deviceType = (device < 0 || device >= kDeviceTypes) ? 0 : device;
+    m_deviceType = IsDeviceType(device) ? device : 0;
 }
 
 void CLoggerApp::ReadVendorCustomisation()
@@ -192,10 +193,7 @@ void CLoggerApp::BuildDaylightSavingTable()
 void CLoggerApp::CreateChannelConfiguration(IStartupHost& host)
 {
     m_pressure.Load();
-    // The device described by a file needs its description before anything reads its row;
-    // without a usable description the program serves device type 0.
-    if (m_deviceType == 14 && !LoadDeviceDescription(m_programDirectory).IsAvailable())
-        m_deviceType = 0;
+    m_deviceType = PrepareDeviceType(m_deviceType, m_programDirectory);
     m_proxy = std::make_unique<CMeasuringDeviceProxy>(m_deviceType, m_programDirectory);
     m_proxyInputs = std::make_unique<CProxyInputSource>(*m_proxy);
     ChannelConfigContext context;

@@ -73,8 +73,6 @@ struct VendorCustomisation
 class CLoggerApp
 {
 public:
-    static constexpr int kDeviceTypes = 15;
-
     // `programFile` is the path of the running program: its directory is the program
     // directory where the resource library and the fixed files live.
     explicit CLoggerApp(const QString& programFile);

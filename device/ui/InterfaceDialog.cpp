@@ -98,7 +98,7 @@ void CInterfaceDialog::accept()
     if (chosen.port == 0 &&
         !(QFileInfo(chosen.path).isAbsolute() && QFileInfo::exists(chosen.path))) {
         QMessageBox::warning(this, QApplication::applicationDisplayName(),
-                             FormatString(6233, chosen.path));
+                             FormatString(9706, chosen.path));
         m_serial->setFocus();
         m_serial->lineEdit()->selectAll();
         return;

@@ -66,6 +66,72 @@ INSTANTIATE_TEST_SUITE_P(
                     DeviceCase{13, 16, 14, "Temperature", Quantity::Temperature}),
     [](const auto& info) { return "type" + std::to_string(info.param.device); });
 
+// Name and sensor type of default channels: a row of each kind of default table, and the
+// texts that differ from the quantity names ("Wind speed", "Log. Ratio").
+struct DefaultChannelCase
+{
+    const char* what;
+    int device;
+    int channel;
+    const char* name;
+    SensorType sensor;
+};
+
+class DefaultChannelTest : public testing::TestWithParam<DefaultChannelCase>
+{
+};
+
+TEST_P(DefaultChannelTest, NameAndSensor)
+{
+    const DefaultChannelCase& c = GetParam();
+    CChannelConfig config(ChannelConfigContext{c.device, {}, {}, nullptr, nullptr, {}});
+    config.ResetToDefaults();
+    EXPECT_EQ(config.GetChannelName(c.channel), QString::fromLatin1(c.name));
+    EXPECT_EQ(config.Record(c.channel)->sensorType, c.sensor);
+}
+
+using S = SensorType;
+const DefaultChannelCase kDefaultChannels[] = {
+    {"HygroThermometerHumidity", 0, 1, "Humidity", S::HygroHumidity},
+    {"AnemometerTemperature", 1, 0, "Temperature", S::HygroTemperature},
+    {"AnemometerWindSpeed", 1, 1, "Wind speed", S::WindSpeed},
+    {"SoundLevelMeter", 2, 0, "Sound level", S::SoundLevel},
+    {"Th2Humidity", 3, 1, "Humidity", S::Th2Humidity},
+    {"LoggerSixteenthTemperature", 5, 15, "Temperature 16", S::LoggerTemperature},
+    {"MultimeterCurrent", 6, 1, "Current", S::Current},
+    {"MultimeterLogRatio", 6, 5, "Log. Ratio", S::LogRatio},
+    {"PressureGauge", 7, 0, "Pressure", S::Pressure},
+    {"SingleThermometerIsNotNumbered", 8, 0, "Temperature", S::P310Temperature},
+    {"TwoThermometersSecond", 11, 1, "Temperature 2", S::P550Temperature},
+    {"P570FunctionCarriesTheTemperatureSensor", 12, 3, "Dew/Frost Point", S::P570Temperature},
+    {"Rs2Humidity", 13, 1, "Humidity", S::Rs2Humidity},
+    {"Rs2AmbientPressureCarriesTheTemperatureSensor", 13, 2, "Ambient Pressure", S::Rs2Temperature},
+};
+
+INSTANTIATE_TEST_SUITE_P(Devices, DefaultChannelTest, testing::ValuesIn(kDefaultChannels),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// Inputs are named on the data logger, multimeter and RS2 sensor, not on the other devices;
+// the two-input thermometer has the same kind of default table as the logger.
+TEST(ChannelDefaults, InputNamesByDevice)
+{
+    const DefaultChannelCase cases[] = {
+        {"logger", 4, 15, "Temperature 16", S::LoggerTemperature},
+        {"multimeter", 6, 5, "Log. Ratio", S::LogRatio},
+        {"RS2 sensor", 13, 1, "Humidity", S::Rs2Humidity},
+        {"two thermometers", 9, 1, "", S(0)},
+        {"anemometer", 1, 1, "", S(0)},
+    };
+    for (const DefaultChannelCase& c : cases) {
+        CChannelConfig config(ChannelConfigContext{c.device, {}, {}, nullptr, nullptr, {}});
+        QString name;
+        SensorType sensor = S(0);
+        config.GetInputSensorType(c.channel, &sensor, &name);
+        EXPECT_EQ(name, QString::fromLatin1(c.name)) << c.what;
+        EXPECT_EQ(sensor, c.sensor) << c.what;
+    }
+}
+
 TEST(ChannelDefaults, HygroThermometerRows)
 {
     CChannelConfig config;

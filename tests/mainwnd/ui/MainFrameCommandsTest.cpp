@@ -163,7 +163,7 @@ TEST(MainFrameMenus, PressureIsOnlyInTheMenuOfDevicesThatUseIt)
 {
     int with = -1;
     int without = -1;
-    for (int type = 0; type < CLoggerApp::kDeviceTypes; ++type)
+    for (int type = 0; type < DeviceTypeCount; ++type)
         (GetDeviceModel(type).usesAmbientPressure ? with : without) = type;
     ASSERT_GE(with, 0);
     ASSERT_GE(without, 0);
