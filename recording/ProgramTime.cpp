@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTimeZone>
 #include <algorithm>
 #include <ctime>
@@ -133,16 +134,22 @@ QString FormatTime(ProgramTime t)
     const std::int64_t shown = summer ? std::int64_t(t) - rule.Bias() : std::int64_t(t);
     const QDateTime fields = QDateTime::fromSecsSinceEpoch(shown, QTimeZone::utc());
     const QLocale locale = QLocale::system();
-    // The regional long time format carries seconds; its zone name has no meaning for
-    // program time, so it is dropped.
-    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
-    timeFormat.remove(QLatin1Char('t'));
-    timeFormat = timeFormat.trimmed();
     QString text = locale.toString(fields.date(), QLocale::ShortFormat) + QStringLiteral(", ") +
-                   locale.toString(fields.time(), timeFormat);
+                   locale.toString(fields.time(), LocaleTimeFormat(true));
     if (summer)
         text += rule.Marker();
     return text;
+}
+
+QString LocaleTimeFormat(bool withSeconds)
+{
+    // The regional long time format carries seconds; its zone name has no meaning for
+    // program time, so it is dropped.
+    QString format = QLocale::system().timeFormat(QLocale::LongFormat);
+    format.remove(QLatin1Char('t'));
+    if (!withSeconds)
+        format.remove(QRegularExpression(QStringLiteral("[^A-Za-z']*s{1,2}")));
+    return format.trimmed();
 }
 
 QString FormatDuration(std::int64_t s)

@@ -59,6 +59,9 @@ ProgramTime CombineDayAndTime(const CalendarRecord& day, const CalendarRecord& t
 // The time text: user's short date, ", ", the user's time, and the daylight-saving marker when
 // the rule puts t into summer time (then the shown time is moved by the bias).
 QString FormatTime(ProgramTime t);
+// The user's time-of-day format for program times (no zone name: program time has none), with
+// or without the seconds.
+QString LocaleTimeFormat(bool withSeconds);
 // "3 days, 02 h", "01 h 00 min", "01 min 30 s", "5 s", "< 1 s".
 QString FormatDuration(std::int64_t seconds);
 
