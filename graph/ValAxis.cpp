@@ -17,11 +17,28 @@ constexpr double kPlainLogLow = 1e-6;
 constexpr std::int32_t kDivisionGrain = 10;
 constexpr std::int32_t kNormalDivisionHeight = 50;
 
+// The nearest integer, held within 32 bits: a range of billions of divisions at the finest
+// step (a wide range with a fine resolution) must not overflow the conversion.
+std::int32_t NearestInt(double x)
+{
+    if (std::isnan(x))
+        return 0;
+    return RoundToInt(std::clamp(x, double(INT32_MIN), double(INT32_MAX)));
+}
+
+// Conversion toward zero, held within 32 bits like NearestInt.
+std::int32_t TruncatedInt(double x)
+{
+    if (std::isnan(x))
+        return 0;
+    return std::int32_t(std::clamp(x, double(INT32_MIN), double(INT32_MAX)));
+}
+
 // Digits after the decimal point that show a multiple of s.
 std::int32_t DecimalsFor(double s)
 {
     const double f = std::floor(std::log10(s));
-    return f < 0 ? RoundToInt(std::ceil(std::fabs(f))) : 0;
+    return f < 0 ? NearestInt(std::ceil(std::fabs(f))) : 0;
 }
 
 double Power10(std::int32_t e)
@@ -42,7 +59,7 @@ void CValAxis::SetRange(double min, double max, double resolution)
     m_rangeMax = max;
     m_resolution = std::clamp(resolution, kSmallest, kLargest);
 
-    const double p = Power10(RoundToInt(std::floor(std::log10(m_resolution))));
+    const double p = Power10(NearestInt(std::floor(std::log10(m_resolution))));
     m_lowestDecade = p;
     double s = p;
     std::int32_t mantissa = 0;
@@ -62,7 +79,7 @@ void CValAxis::SetRange(double min, double max, double resolution)
         rung.mantissa = mantissa;
         rung.alignedMin = std::floor(m_rangeMin / s) * s;
         rung.alignedMax = std::ceil(m_rangeMax / s) * s;
-        rung.divisionCount = RoundToInt(std::ceil((rung.alignedMax - rung.alignedMin) / s));
+        rung.divisionCount = NearestInt(std::ceil((rung.alignedMax - rung.alignedMin) / s));
         rung.decimals = DecimalsFor(s);
         if (previousCount > 0 && previousCount == rung.divisionCount)
             break;
@@ -84,14 +101,14 @@ void CValAxis::SetRange(double min, double max, double resolution)
 
     if (m_rangeMin > 0) {
         const double min10 = std::clamp(m_rangeMin, kSmallest, kLargest);
-        m_lowestDecade = Power10(RoundToInt(std::floor(std::log10(min10))));
+        m_lowestDecade = Power10(NearestInt(std::floor(std::log10(min10))));
     }
     // A maximum of 0 or below has no logarithm; one decade above the bottom stands for it.
     double top = m_rangeMax > 0 ? std::min(m_rangeMax, kLargest) : m_lowestDecade * 10;
-    top = Power10(RoundToInt(std::ceil(std::log10(top))));
+    top = Power10(NearestInt(std::ceil(std::log10(top))));
     if (top <= m_lowestDecade)
         top = m_lowestDecade * 10;
-    m_decadeCount = RoundToInt(std::ceil(std::log10(top) - std::log10(m_lowestDecade)));
+    m_decadeCount = NearestInt(std::ceil(std::log10(top) - std::log10(m_lowestDecade)));
 }
 
 void CValAxis::SetHeight(std::int32_t px)
@@ -211,14 +228,18 @@ bool CValAxis::ZoomLinear(ZoomCommand command, double low, double high)
         break;
     }
     case ZoomCommand::ZoomRange: {
+        // The fit starts from the finest rung, so that the divisions available for the span do
+        // not depend on how far the scale was zoomed out before (or on an index left past a
+        // ladder that SetRange shortened).
+        m_stepIndex = 0;
         FitToHeight(kNoWantedCount);
         const auto last = std::int32_t(m_ladder.size()) - 1;
         std::int32_t chosen = last;
         double lo = m_ladder.back().alignedMin;
         for (std::int32_t i = 0; i <= last; ++i) {
             const double s = m_ladder[std::size_t(i)].step;
-            const double first = RoundToInt(std::floor(low / s)) * s;
-            const std::int32_t n = RoundToInt((RoundToInt(std::ceil(high / s)) * s - first) / s);
+            const double first = NearestInt(std::floor(low / s)) * s;
+            const std::int32_t n = NearestInt((NearestInt(std::ceil(high / s)) * s - first) / s);
             if (n <= m_visibleDivisions) {
                 chosen = i;
                 lo = first;
@@ -228,7 +249,7 @@ bool CValAxis::ZoomLinear(ZoomCommand command, double low, double high)
         }
         m_stepIndex = chosen;
         const ValueStep& rung = m_ladder[std::size_t(chosen)];
-        m_scrollPos = RoundToInt((lo - rung.alignedMin) / rung.step);
+        m_scrollPos = NearestInt((lo - rung.alignedMin) / rung.step);
         break;
     }
     default:
@@ -380,7 +401,7 @@ QString CValAxis::FormatLogarithmic(double v)
 {
     if (v < kPlainLogLow || v > kPlainLimit)
         return QString::asprintf("%e", v);
-    const std::int32_t e = RoundToInt(std::floor(std::log10(v)));
+    const std::int32_t e = NearestInt(std::floor(std::log10(v)));
     return QString::asprintf("%.*f", e >= 0 ? 0 : -e, v);
 }
 
@@ -431,6 +452,37 @@ QString CValAxis::FormatMinorTickLabel(std::int32_t k, std::int32_t j, std::int3
                         std::max(rung.decimals, DecimalsFor(minorStep)));
 }
 
+bool CValAxis::IsMinorTickLabelled(std::int32_t j, std::int32_t m) const
+{
+    if (m_logarithmic) {
+        // j + 1 is the multiple of the decade: 220 px per decade label 2, 3, 4, 5, 6 and 8.
+        const std::int32_t h = m_decadeHeight;
+        if (h >= 290)
+            return true;
+        if (h >= 220)
+            return j <= 5 || j == 7;
+        if (h >= 170)
+            return j == 1 || j == 2 || j == 4 || j == 6;
+        if (h >= 130)
+            return j == 1 || j == 3 || j == 6;
+        if (h >= 90)
+            return j == 1 || j == 5;
+        if (h >= 60)
+            return j == 2;
+        return false;
+    }
+    if (m_stepIndex <= 0)
+        return false;
+    const std::int32_t h = m_divisionHeight;
+    if (h >= 300)
+        return true;
+    if (h >= 150)
+        return m <= 4 || j % 2 == 0;
+    if (h >= 50)
+        return m == 1;
+    return false;
+}
+
 double CValAxis::PixelToValue(std::int32_t y) const
 {
     double v;
@@ -452,7 +504,7 @@ std::int32_t CValAxis::ValueToPixel(double v) const
         return kOutsideRange;
     if (!m_logarithmic) {
         const ValueStep& rung = GetStep();
-        return std::int32_t(((v - rung.alignedMin) / rung.step - m_scrollPos) * m_divisionHeight);
+        return TruncatedInt(((v - rung.alignedMin) / rung.step - m_scrollPos) * m_divisionHeight);
     }
     if (v < m_lowestDecade)
         return m_decadeScroll == 0 ? kBelowLowestDecade : kBelowLowestDecadeScrolled;
@@ -460,6 +512,6 @@ std::int32_t CValAxis::ValueToPixel(double v) const
     const double floorG = std::floor(g);
     // The lowest decade is an exact power of ten; rounding its logarithm keeps a logarithm of
     // 0.001 that comes out a hair above -3 from moving every point one decade down.
-    const std::int32_t decade = RoundToInt(floorG) - RoundToInt(std::log10(m_lowestDecade));
+    const std::int32_t decade = NearestInt(floorG) - NearestInt(std::log10(m_lowestDecade));
     return (decade - m_decadeScroll) * m_decadeHeight + std::int32_t((g - floorG) * m_decadeHeight);
 }

@@ -76,6 +76,9 @@ public:
     // Minor tick j (1 .. m) above major tick k, m being GetMinorTickCount().
     std::int32_t GetMinorTickOffset(std::int32_t k, std::int32_t j, std::int32_t m) const;
     QString FormatMinorTickLabel(std::int32_t k, std::int32_t j, std::int32_t m) const;
+    // Whether minor tick j of m gets a label: only as many as the division (decade) height
+    // leaves room for, and none at the finest linear rung.
+    bool IsMinorTickLabelled(std::int32_t j, std::int32_t m) const;
 
     // The value at pixel offset y, rounded down to a multiple of the resolution.
     double PixelToValue(std::int32_t y) const;
