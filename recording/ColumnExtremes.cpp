@@ -2,7 +2,6 @@
 #include "recording/ColumnExtremes.h"
 
 #include <algorithm>
-#include <cmath>
 
 int CountColumns(int rows, int samplesPerColumn)
 {
@@ -30,8 +29,7 @@ int ReadColumnExtremes(const DataSegment& segment, int channel, int samplesPerCo
         const int end = std::min(segment.rows, begin + samplesPerColumn);
         for (int r = begin; r < end; ++r) {
             const float v = segment.first[std::size_t(r) * stride + std::size_t(c)];
-            // A file may hold anything; a value that is not a number is as good as none.
-            if (v == float(NoValue) || std::isnan(v))
+            if (!HoldsValue(v))
                 continue;
             if (!column.present) {
                 column = {v, v, v, true};

@@ -7,10 +7,18 @@
 
 #include "recording/LoggerDoc.h"
 
+#include <cmath>
 #include <span>
 
+// Whether a stored sample holds a value: NoValue marks a missing one, and a file may hold
+// anything, so a value that is not a number counts as missing too.
+inline bool HoldsValue(float v)
+{
+    return v != float(NoValue) && !std::isnan(v);
+}
+
 // One column: the samples g * samplesPerColumn ... (g + 1) * samplesPerColumn - 1 of a segment.
-// Missing values (NoValue, or not a number) are left out; `present` says whether any value was
+// Samples without a value (HoldsValue) are left out; `present` says whether any value was
 // there, and min, max and last are meaningful only then.
 struct ColumnExtremes
 {
