@@ -39,8 +39,8 @@ bool CAdvBitmap::LoadFromResource(int id)
 
 QSize CAdvBitmap::PartSize(QSize size) const
 {
-    return {size.width() != 0 ? size.width() : m_pixmap.width(),
-            size.height() != 0 ? size.height() : m_pixmap.height()};
+    return {size.width() > 0 ? size.width() : m_pixmap.width(),
+            size.height() > 0 ? size.height() : m_pixmap.height()};
 }
 
 void CAdvBitmap::DrawAt(QPainter& painter, QPoint point, QPoint source, QSize size) const

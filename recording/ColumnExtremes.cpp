@@ -1,0 +1,44 @@
+// Per-column extremes straight from the mapped rows of a data file.
+#include "recording/ColumnExtremes.h"
+
+#include <algorithm>
+
+int CountColumns(int rows, int samplesPerColumn)
+{
+    if (rows <= 0 || samplesPerColumn <= 0)
+        return 0;
+    return (rows - 1) / samplesPerColumn + 1;
+}
+
+int ReadColumnExtremes(const DataSegment& segment, int channel, int samplesPerColumn,
+                       int firstColumn, std::span<ColumnExtremes> columns)
+{
+    const int total = CountColumns(segment.rows, samplesPerColumn);
+    if (firstColumn < 0 || firstColumn >= total)
+        return 0;
+    const int count = int(std::min<std::size_t>(columns.size(), std::size_t(total - firstColumn)));
+    const int c = channel >= 0 && channel < ChannelCount ? segment.channelMap[channel] : -1;
+    const bool held = c >= 0 && c < segment.stride;
+    const std::size_t stride = std::size_t(segment.stride);
+    for (int i = 0; i < count; ++i) {
+        ColumnExtremes& column = columns[std::size_t(i)];
+        column = {0.0f, 0.0f, 0.0f, false};
+        if (!held)
+            continue;
+        const int begin = (firstColumn + i) * samplesPerColumn;
+        const int end = std::min(segment.rows, begin + samplesPerColumn);
+        for (int r = begin; r < end; ++r) {
+            const float v = segment.first[std::size_t(r) * stride + std::size_t(c)];
+            if (!HoldsValue(v))
+                continue;
+            if (!column.present) {
+                column = {v, v, v, true};
+                continue;
+            }
+            column.min = std::min(column.min, v);
+            column.max = std::max(column.max, v);
+            column.last = v;
+        }
+    }
+    return count;
+}

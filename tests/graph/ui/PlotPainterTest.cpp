@@ -1,0 +1,384 @@
+// The plot of a panel drawn into an image from a real recording, checked pixel by pixel: pen
+// changes where a curve crosses a limit, gaps at missing values, bars that bridge a short gap,
+// comments moved apart, and limit staircases that step at a limit change.
+#include "recording/RecordingFixture.h"
+
+#include "graph/ColourSettings.h"
+#include "graph/ui/PlotPainter.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <cstring>
+
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 200;
+
+const QColor kBackground(255, 255, 255);
+const QColor kInside(0, 160, 0);
+const QColor kAbove(220, 0, 0);
+const QColor kBelow(0, 0, 220);
+const QColor kUpperLine(255, 140, 0);
+const QColor kCommentText(200, 0, 200);
+
+std::int32_t Stored(const QColor& c)
+{
+    return RgbColour(c.red(), c.green(), c.blue());
+}
+
+// A time axis of `step` seconds per division of `divisionWidth` pixels whose left edge is
+// `start`, and linear value axes from `low` to `high` over the plot height, four divisions.
+class LinearScale : public IPlotScale
+{
+public:
+    LinearScale(ProgramTime start, int step, int divisionWidth, double low = 0, double high = 40)
+        : m_start(start), m_step(step), m_divisionWidth(divisionWidth), m_low(low), m_high(high)
+    {
+    }
+
+    int TimeToPixel(ProgramTime t) const override
+    {
+        return int(double(t - m_start) / m_step * m_divisionWidth);
+    }
+    void GetTimeRange(int x1, int x2, ProgramTime& t1, ProgramTime& t2) const override
+    {
+        t1 = x1 < 0 ? m_start : PixelToTime(x1);
+        t2 = x2 < 0 ? m_start + m_step * GetVisibleDivisions() : PixelToTime(x2) + m_step;
+    }
+    int GetTimeStep() const override { return m_step; }
+    int GetDivisionWidth() const override { return m_divisionWidth; }
+    int GetVisibleDivisions() const override { return kWidth / m_divisionWidth; }
+    int ValueToPixel(int, double v) const override
+    {
+        return int((v - m_low) / (m_high - m_low) * kHeight);
+    }
+    bool IsLogarithmic(int) const override { return false; }
+    int GetTickCount(int) const override { return 5; }
+    int GetTickOffset(int, int k) const override { return k * kHeight / 4; }
+    int GetMinorTickOffset(int, int k, int j, int m) const override
+    {
+        return k * kHeight / 4 + j * kHeight / 4 / (m + 1);
+    }
+
+private:
+    ProgramTime PixelToTime(int x) const
+    {
+        return m_start + ProgramTime(std::int64_t(x) * m_step / m_divisionWidth);
+    }
+
+    ProgramTime m_start;
+    int m_step, m_divisionWidth;
+    double m_low, m_high;
+};
+
+class PlotPainterTest : public RecordingFixture
+{
+protected:
+    PlotPainterTest()
+    {
+        ColourSettings& colours = GetColourSettings();
+        colours.SetColour(int(ColourObject::GraphBackground), Stored(kBackground));
+        colours.SetColour(int(ColourObject::GraphCommentText), Stored(kCommentText));
+        config.SetLineStyle(0, 0, {Stored(kInside), 0, 1});
+        config.SetLineStyle(0, 1, {Stored(kAbove), 0, 1});
+        config.SetLineStyle(0, 2, {Stored(kBelow), 0, 1});
+        config.SetLineStyle(0, 3, {Stored(kUpperLine), 0, 1});
+        panel.sides[0].count = 1;
+        panel.sides[0].channels[0] = 0;
+    }
+
+    // A recording of channel 0 with these values one minute apart (NoValue: missing).
+    void Record(std::initializer_list<double> values, double lower = 10, double upper = 30)
+    {
+        config.SetLowerLimit(0, lower);
+        config.SetUpperLimit(0, upper);
+        doc = OpenRecording(false);
+        ASSERT_TRUE(doc->StartRecording());
+        for (double v : values)
+            Append(v);
+    }
+
+    void Append(double v)
+    {
+        const double raw[2] = {v, NoValue};
+        doc->AppendPoint(raw, false);
+        clock.Advance(doc->GetCurrentInterval());
+    }
+
+    QImage Draw(const IPlotScale& scale, const PlotDrawing& drawing = Whole())
+    {
+        QImage image(kWidth, kHeight, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        painter.fillRect(image.rect(), Qt::black); // what the plot does not fill stays black
+        CPlotPainter plot;
+        plot.Draw(painter, *doc, panel, scale, drawing);
+        painter.end();
+        return image;
+    }
+
+    static PlotDrawing Whole()
+    {
+        PlotDrawing drawing;
+        drawing.size = QSize(kWidth, kHeight);
+        drawing.update = QRect(0, 0, kWidth, kHeight);
+        return drawing;
+    }
+
+    // The rows of column x that have colour c.
+    static std::vector<int> Rows(const QImage& image, int x, const QColor& c)
+    {
+        std::vector<int> rows;
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixelColor(x, y) == c)
+                rows.push_back(y);
+        return rows;
+    }
+
+    static int Y(double v) { return kHeight - int(v / 40 * kHeight) - 1; }
+
+    PlotPanel panel;
+    std::unique_ptr<CLoggerDoc> doc;
+};
+
+// Two samples 100 pixels apart, from x = 100 to x = 200, and the pens along the line.
+struct CrossingCase
+{
+    const char* name;
+    double from, to, lower, upper;
+    // Columns 100 ... 199 in pieces: until `firstEnd` (exclusive) in `first`, until
+    // `secondEnd` in `second`, then in `third`.
+    int firstEnd;
+    QColor first;
+    int secondEnd;
+    QColor second, third;
+};
+
+class PlotCrossings : public PlotPainterTest, public ::testing::WithParamInterface<CrossingCase>
+{
+};
+
+TEST_P(PlotCrossings, ThePenChangesWhereTheLineCrossesALimit)
+{
+    const CrossingCase c = GetParam();
+    Record({c.from, c.to}, c.lower, c.upper);
+    const QImage image = Draw(LinearScale(kDay - 60, 60, 100));
+    for (int x = 101; x < 199; ++x) {
+        // Crossing points are rounded to whole pixels: leave their columns out.
+        if (std::abs(x - c.firstEnd) <= 1 || std::abs(x - c.secondEnd) <= 1)
+            continue;
+        const QColor want = x < c.firstEnd ? c.first : x < c.secondEnd ? c.second : c.third;
+        EXPECT_FALSE(Rows(image, x, want).empty()) << "column " << x;
+        for (const QColor& other : {kInside, kAbove, kBelow})
+            if (other != want) {
+                EXPECT_TRUE(Rows(image, x, other).empty()) << "column " << x;
+            }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, PlotCrossings,
+                         ::testing::Values(CrossingCase{"From10To30OverUpper20", 10, 30, 0, 20, 150,
+                                                        kInside, 150, kInside, kAbove},
+                                           CrossingCase{"From30To10UnderUpper20", 30, 10, 0, 20,
+                                                        150, kAbove, 150, kAbove, kInside},
+                                           CrossingCase{"From20To0UnderLower15", 20, 0, 15, 30, 125,
+                                                        kInside, 125, kInside, kBelow},
+                                           CrossingCase{"From0To40ThroughBothLimits", 0, 40, 10, 30,
+                                                        125, kBelow, 175, kInside, kAbove},
+                                           CrossingCase{"From40To0ThroughBothLimits", 40, 0, 10, 30,
+                                                        125, kAbove, 175, kInside, kBelow},
+                                           CrossingCase{"ValuesOnTheLimitsAreInside", 10, 30, 10,
+                                                        30, 200, kInside, 200, kInside, kInside}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlotPainterTest, AMissingValueSplitsTheLine)
+{
+    Record({15, 15, 15, NoValue, NoValue, 15, 15});
+    // 20 pixels per sample: samples at x = 20, 40, ..., the missing ones at 80 and 100.
+    const QImage image = Draw(LinearScale(kDay - 60, 60, 20));
+    for (int x = 20; x <= 60; ++x)
+        EXPECT_EQ(Rows(image, x, kInside), std::vector<int>{Y(15)}) << "column " << x;
+    for (int x = 62; x <= 118; ++x)
+        EXPECT_TRUE(Rows(image, x, kInside).empty()) << "column " << x;
+    for (int x = 120; x <= 140; ++x)
+        EXPECT_EQ(Rows(image, x, kInside), std::vector<int>{Y(15)}) << "column " << x;
+    // Nothing after the last sample, and the background everywhere else.
+    EXPECT_TRUE(Rows(image, 150, kInside).empty());
+    EXPECT_EQ(image.pixelColor(150, 10), kBackground);
+}
+
+TEST_F(PlotPainterTest, BarsBridgeAShortGapAtTheLastValue)
+{
+    // Two samples per pixel column: column g holds the samples 2g and 2g + 1.
+    std::vector<double> values(60, 15.0);
+    values[19] = 25;
+    for (int k = 20; k < 26; ++k)
+        values[std::size_t(k)] = NoValue;
+    config.SetLowerLimit(0, 10);
+    config.SetUpperLimit(0, 30);
+    doc = OpenRecording(false);
+    ASSERT_TRUE(doc->StartRecording());
+    for (double v : values)
+        Append(v);
+    const QImage image = Draw(LinearScale(kDay, 1200, 10));
+
+    auto span = [](int top, int bottom) {
+        std::vector<int> rows;
+        for (int y = top; y <= bottom; ++y)
+            rows.push_back(y);
+        return rows;
+    };
+    EXPECT_EQ(Rows(image, 5, kInside), std::vector<int>{Y(15)});
+    EXPECT_EQ(Rows(image, 9, kInside), span(Y(25), Y(15)));
+    for (int x = 10; x <= 12; ++x)
+        EXPECT_EQ(Rows(image, x, kInside), std::vector<int>{Y(25)}) << "column " << x;
+    EXPECT_EQ(Rows(image, 13, kInside), span(Y(25), Y(15)));
+    EXPECT_EQ(Rows(image, 14, kInside), std::vector<int>{Y(15)});
+    EXPECT_TRUE(Rows(image, 31, kInside).empty());
+}
+
+TEST_F(PlotPainterTest, ABarIsSplitAtTheLimitsItCrosses)
+{
+    // One column holding 0 and 36: below 10, inside up to 30, above.
+    Record({0, 36, 36, 36});
+    const QImage image = Draw(LinearScale(kDay, 1200, 10));
+    const int lowerSplit = Y(0) - int(10.0 / 36 * (Y(0) - Y(36)));
+    const int upperSplit = Y(0) - int(30.0 / 36 * (Y(0) - Y(36)));
+    for (int y = Y(36); y <= Y(0); ++y) {
+        const QColor want = y > lowerSplit ? kBelow : y > upperSplit ? kInside : kAbove;
+        EXPECT_EQ(image.pixelColor(0, y), want) << "row " << y;
+    }
+    EXPECT_EQ(Rows(image, 1, kAbove), std::vector<int>{Y(36)});
+}
+
+TEST_F(PlotPainterTest, OverlappingCommentsAreMovedSixtyPixelsApart)
+{
+    Record({15});
+    panel = PlotPanel{}; // comments only
+    CommentRecord comment;
+    std::memset(&comment, 0, sizeof comment);
+    std::strcpy(comment.text, "First");
+    comment.time = kDay + 60; // x = 200
+    comment.icon = 1;
+    comment.position = 30; // y = 60
+    doc->AddComment(comment);
+    std::strcpy(comment.text, "Second");
+    comment.time = kDay + 66; // 10 pixels later
+    comment.icon = 0;
+    doc->AddComment(comment);
+    const QImage image = Draw(LinearScale(kDay - 60, 60, 100));
+
+    // Text rows of each comment lie around its height; nothing between them.
+    auto textRows = [&](int top, int bottom) {
+        int found = 0;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = 218; x < kWidth; ++x) {
+                // Text is smoothed: any purple shade counts.
+                const QColor c = image.pixelColor(x, y);
+                found += c.green() + 40 < c.red() && c.green() + 40 < c.blue();
+            }
+        return found;
+    };
+    EXPECT_GT(textRows(60 - 7, 60 + 8), 0);
+    EXPECT_EQ(textRows(60 + 9, 120 - 8), 0);
+    EXPECT_GT(textRows(120 - 7, 120 + 8), 0);
+    EXPECT_EQ(textRows(120 + 9, kHeight - 1), 0);
+    // The icon of the first comment is centred on its point; the second has none.
+    int iconPixels = 0;
+    for (int y = 30; y < 90; ++y)
+        for (int x = 170; x < 218; ++x) {
+            const bool inIcon = std::abs(x - 200 + 0.5) < 16 && std::abs(y - 60 + 0.5) < 16;
+            if (!inIcon) {
+                ASSERT_EQ(image.pixelColor(x, y), kBackground) << x << "," << y;
+            }
+            iconPixels += image.pixelColor(x, y) != kBackground;
+        }
+    EXPECT_GT(iconPixels, 200);
+    for (int y = 120 - 16; y < 120 + 16; ++y)
+        for (int x = 210 - 16; x < 210 + 16; ++x)
+            ASSERT_EQ(image.pixelColor(x, y), kBackground) << x << "," << y;
+}
+
+TEST_F(PlotPainterTest, TheLimitStaircaseStepsAtALimitChange)
+{
+    Record({2, 2, 2, 2, 2}, 0, 20);
+    config.SetUpperLimit(0, 25);
+    doc->AddLimitRecord(); // from the next sample on, at x = 120
+    for (int k = 0; k < 5; ++k)
+        Append(2);
+    panel.sides[0].showUpperLimit[0] = true;
+    const QImage image = Draw(LinearScale(kDay - 60, 60, 20));
+    // Before the recording (x < 20) the document's first record holds the measuring range.
+    for (int x : {30, 60, 118})
+        EXPECT_EQ(Rows(image, x, kUpperLine), std::vector<int>{Y(20)}) << "column " << x;
+    for (int x : {122, 200, kWidth - 1})
+        EXPECT_EQ(Rows(image, x, kUpperLine), std::vector<int>{Y(25)}) << "column " << x;
+    // The step itself.
+    const std::vector<int> step = Rows(image, 120, kUpperLine);
+    ASSERT_FALSE(step.empty());
+    EXPECT_EQ(step.front(), Y(25));
+    EXPECT_EQ(step.back(), Y(20));
+}
+
+TEST_F(PlotPainterTest, OnlyTheUpdateRectangleIsDrawnAndOutputIsShifted)
+{
+    Record({15, 15, 15, 15, 15, 15, 15});
+    PlotDrawing drawing = Whole();
+    drawing.update = QRect(50, 0, 40, kHeight);
+    drawing.offset = QPoint(-10, 5);
+    const QImage image = Draw(LinearScale(kDay - 60, 60, 20), drawing);
+    for (int x = 40; x < 80; ++x)
+        EXPECT_EQ(Rows(image, x, kInside), std::vector<int>{Y(15) + 5}) << "column " << x;
+    for (int x : {38, 81}) {
+        EXPECT_TRUE(Rows(image, x, kInside).empty()) << "column " << x;
+        EXPECT_EQ(image.pixelColor(x, 100), Qt::black) << "column " << x;
+    }
+    EXPECT_EQ(image.pixelColor(40, 4), Qt::black);
+    EXPECT_EQ(image.pixelColor(40, 6), kBackground);
+}
+
+// A panel with grid, both axes, limit lines, a gap and comments, for people to look at.
+TEST_F(PlotPainterTest, Screenshot)
+{
+    SwitchOn(config, 2, 1, "Humidity");
+    config.SetLineStyle(2, 0, {RgbColour(0, 0, 255), 0, 2});
+    config.SetLineStyle(2, 1, {RgbColour(255, 0, 255), 0, 2});
+    config.SetLineStyle(2, 2, {RgbColour(0, 200, 200), 0, 2});
+    config.SetLowerLimit(0, 12);
+    config.SetUpperLimit(0, 28);
+    config.SetLowerLimit(2, 8);
+    config.SetUpperLimit(2, 24);
+    doc = OpenRecording(false);
+    ASSERT_TRUE(doc->StartRecording());
+    for (int k = 0; k < 60; ++k) {
+        const double raw[2] = {k > 30 && k < 34 ? NoValue : 20 + 12 * std::sin(k * 0.2),
+                               16 + 14 * std::cos(k * 0.13)};
+        doc->AppendPoint(raw, false);
+        clock.Advance(60);
+        if (k == 25) {
+            config.SetUpperLimit(0, 31);
+            doc->AddLimitRecord();
+        }
+    }
+    CommentRecord comment;
+    std::memset(&comment, 0, sizeof comment);
+    std::strcpy(comment.text, "Door opened");
+    comment.time = kDay + 600;
+    comment.icon = 2;
+    comment.position = 20;
+    doc->AddComment(comment);
+    panel.sides[0].showLowerLimit[0] = panel.sides[0].showUpperLimit[0] = true;
+    panel.sides[1].count = 1;
+    panel.sides[1].channels[0] = 2;
+    panel.sides[1].showUpperLimit[0] = true;
+    PlotDrawing drawing = Whole();
+    drawing.grid[0] = drawing.grid[1] = drawing.grid[2] = true;
+    const QImage image = Draw(LinearScale(kDay - 60, 600, 64), drawing);
+    QDir().mkpath(testing_support::BinDir() + "/../screenshots");
+    EXPECT_TRUE(image.save(testing_support::BinDir() + "/../screenshots/plot-painter.png"));
+}
+
+} // namespace
