@@ -131,8 +131,10 @@ void CPlotPainter::Draw(QPainter& painter, CLoggerDoc& doc, const PlotPanel& pan
             DrawLimitLines(pass);
             m_segments.clear();
             const bool covered = pass.t2 >= doc.GetStartTime() && pass.t1 <= doc.GetEndTime();
-            if (covered && !doc.GetSegments(pass.t1, pass.t2, m_segments))
+            if (covered && !doc.GetSegments(pass.t1, pass.t2, m_segments)) {
+                painter.restore();
                 ThrowFlow("GraphWnd", __LINE__);
+            }
             for (int side = 1; side >= 0; --side)
                 for (int i = 0; i < panel.sides[side].count; ++i)
                     DrawCurve(pass, side, panel.sides[side].channels[i]);

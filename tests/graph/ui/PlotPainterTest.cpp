@@ -5,6 +5,7 @@
 
 #include "graph/ColourSettings.h"
 #include "graph/ui/PlotPainter.h"
+#include "support/AllocationCounter.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -338,6 +339,64 @@ TEST_F(PlotPainterTest, OnlyTheUpdateRectangleIsDrawnAndOutputIsShifted)
     }
     EXPECT_EQ(image.pixelColor(40, 4), Qt::black);
     EXPECT_EQ(image.pixelColor(40, 6), kBackground);
+}
+
+TEST_F(PlotPainterTest, HorizontalLinesHoldEachValueUntilTheNextSample)
+{
+    // A data file whose one channel is drawn with horizontal lines.
+    fixtures::DataFile file;
+    file.start = kDay;
+    file.names = {"Level"};
+    file.rows = {{15}, {25}, {float(NoValue)}, {15}};
+    QByteArray bytes = fixtures::Version200(file);
+    le::PutI32(bytes.data() + CRecordFile::ChannelRecordOffset +
+                   offsetof(ChannelRecord, horizontalLines),
+               1);
+    fixtures::WriteBytes(Path(QStringLiteral("level.fwa")), bytes);
+    doc = std::make_unique<CLoggerDoc>();
+    ASSERT_TRUE(doc->OpenFile(Path(QStringLiteral("level.fwa")), Data(), {}));
+    ASSERT_TRUE(doc->GetChannelConfig().GetHorizontalLines(0));
+    for (int kind = 0; kind < 3; ++kind)
+        doc->GetChannelConfig().SetLineStyle(0, kind, {Stored(kInside), 0, 1});
+
+    // 20 pixels per sample: 15 from x = 20 to 40, 25 from 40 to 60, nothing from 60 to 80.
+    const QImage lines = Draw(LinearScale(kDay - 60, 60, 20));
+    EXPECT_EQ(Rows(lines, 30, kInside), std::vector<int>{Y(15)});
+    EXPECT_EQ(Rows(lines, 50, kInside), std::vector<int>{Y(25)});
+    EXPECT_TRUE(Rows(lines, 70, kInside).empty());
+    EXPECT_EQ(Rows(lines, 90, kInside), std::vector<int>{Y(15)}); // the last one as wide
+    // Two samples per column: single pixels at the values, no bar between them.
+    const QImage pixels = Draw(LinearScale(kDay, 1200, 10));
+    EXPECT_EQ(Rows(pixels, 0, kInside), (std::vector<int>{Y(25), Y(15)}));
+    EXPECT_EQ(Rows(pixels, 1, kInside), std::vector<int>{Y(15)});
+}
+
+TEST_F(PlotPainterTest, BarsCostNoAllocationPerSample)
+{
+    config.SetRecordingInterval(1);
+    std::vector<double> values;
+    for (int k = 0; k < 3000; ++k)
+        values.push_back(k % 50 == 7 ? NoValue : 20 + (k % 13));
+    doc = OpenRecording(false);
+    ASSERT_TRUE(doc->StartRecording());
+    for (double v : values) {
+        const double raw[2] = {v, NoValue};
+        doc->AppendPoint(raw, false);
+        clock.Advance(1);
+    }
+    // 10 samples per column over 300 columns.
+    const LinearScale scale(kDay, 100, 10);
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    QPainter painter(&image);
+    CPlotPainter plot;
+    plot.Draw(painter, *doc, panel, scale, Whole());
+    const long before = g_allocations;
+    plot.Draw(painter, *doc, panel, scale, Whole());
+    EXPECT_LT(g_allocations - before, 100);
+    painter.end();
+    // Samples 1500 ... 1509 hold 20, 21 and 25 ... 31 (1507 is missing), over the limit 30.
+    EXPECT_EQ(Rows(image, 150, kAbove).front(), Y(31));
+    EXPECT_EQ(Rows(image, 150, kInside).back(), Y(20));
 }
 
 // A panel with grid, both axes, limit lines, a gap and comments, for people to look at.
