@@ -1,15 +1,18 @@
-// sylmo-cli: the command-line companion of the program. It links only the core, so it runs
-// headless: inspecting and converting data files, decoding frames, computing channels,
-// evaluating formulas and recording without a window.
+// sylmo-cli: the command-line companion of the program. It runs headless: inspecting and
+// converting data files, decoding frames, computing channels, evaluating formulas, recording
+// without a window, and drawing plots with the graph's code on no screen.
 #include "cli/CliCommand.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <dlfcn.h>
 
 #include "shell/Messages.h"
 #include "shell/ResourceLibrary.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <cstring>
+#include <dlfcn.h>
+#include <memory>
 
 namespace {
 
@@ -57,7 +60,13 @@ bool CliOption(const QStringList& args, const QString& name, QString* value, QSt
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
+    // A plot is drawn with the graph's own widgets and fonts, on no screen at all.
+    const bool drawing = argc > 1 && std::strcmp(argv[1], "plot") == 0;
+    if (drawing)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> application =
+        drawing ? std::make_unique<QApplication>(argc, argv)
+                : std::make_unique<QCoreApplication>(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
     QStringList args = QCoreApplication::arguments().mid(1);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "channels/ChannelRecord.h"
+#include "graph/ValAxis.h"
 #include "graph/ViewLayout.h"
 
 #include <QRect>
@@ -101,12 +102,6 @@ struct DataExtremes
 {
     double min;
     double max;
-};
-
-struct ValueSpan
-{
-    double low;
-    double high;
 };
 
 // The Auto zoom of an axis: the span of its channels' data, kept inside the configured range

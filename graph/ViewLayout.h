@@ -4,6 +4,7 @@
 // block, so every field has a fixed little-endian offset.
 #pragma once
 
+#include "graph/PlotScale.h"
 #include "recording/RecordIndex.h"
 
 #include <cfloat>
@@ -11,7 +12,6 @@
 #include <cstdint>
 
 inline constexpr int MaxPanels = 10;
-inline constexpr int MaxAxisChannels = 10;
 inline constexpr int LeftSide = 0;
 inline constexpr int RightSide = 1;
 // Grid switches: left axis, right axis, time axis.

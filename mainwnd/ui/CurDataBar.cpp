@@ -18,14 +18,13 @@ Q_LOGGING_CATEGORY(lcDataBar, "sylmo.databar", QtWarningMsg)
 
 namespace {
 
-// Control ids of the symbol buttons: first those with a command, then those that only show.
-constexpr int FirstCommandButtonId = 1017;
+// Control ids of the symbol buttons that only show (those with a command come first).
 constexpr int FirstShowingButtonId = 1433;
 
 int ButtonId(int slot)
 {
     return slot < CCurDataBar::kCommandButtons
-               ? FirstCommandButtonId + slot
+               ? CCurDataBar::FirstCommandButtonId + slot
                : FirstShowingButtonId + (slot - CCurDataBar::kCommandButtons);
 }
 

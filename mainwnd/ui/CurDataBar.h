@@ -39,6 +39,8 @@ public:
     // One symbol button per tile the bar can show; the first kCommandButtons give a command.
     static constexpr int kButtons = DataBarCapacity;
     static constexpr int kCommandButtons = 30;
+    // The command of the first tile's button; tile i sends this + i.
+    static constexpr int FirstCommandButtonId = 1017;
 
     CCurDataBar(CChannelConfig& config, const CChannelSymbols& symbols, QWidget* parent = nullptr);
 

@@ -49,6 +49,12 @@ CMainFrame::CMainFrame(CLoggerApp* app, QWidget* parent)
         m_dataBar->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(m_dataBar, &QWidget::customContextMenuRequested, this,
                 [this] { ShowContextMenu(DataBarPopup); });
+        // A channel tile adds its channel to the active graph or takes it away.
+        connect(m_dataBar, &CCurDataBar::ChannelCommand, this, [this](int command) {
+            if (CLoggerView* view = ActiveView())
+                view->ToggleDataBarChannel(*m_app->ChannelConfig(),
+                                           command - CCurDataBar::FirstCommandButtonId);
+        });
         m_liveLoop = std::make_unique<CLiveLoop>(config, *m_app->Proxy(), *this);
         m_session = std::make_unique<CRecordingSession>(m_app->DataPath(), config, *m_app->Proxy(),
                                                         *m_liveLoop, *this, *this);
@@ -176,6 +182,7 @@ bool CMainFrame::PostCreate()
         m_liveLoop->LiveUpdate(true);
         // A directory that cannot be recorded into leaves the program running without it.
         m_session->OpenAtStart();
+        RestoreRecordingWindows();
         m_timer.start(kTimerInterval, this);
         proceed = true;
     });
@@ -237,6 +244,7 @@ void CMainFrame::Shutdown()
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         // A failure of the recording's end is in the error log; the rest still ends properly.
+        CloseRecordingWindows();
         m_session->Close();
         SaveFrameKeys();
         m_app->Proxy()->Close();

@@ -6,6 +6,7 @@
 
 #include "channels/ui/ChannelSymbols.h"
 #include "device/MeasuringDeviceProxy.h"
+#include "graph/ui/LoggerView.h"
 #include "mainwnd/ui/ContextHelp.h"
 #include "recording/LiveLoop.h"
 #include "recording/LoggerDoc.h"
@@ -27,6 +28,7 @@ class CTransmittingDataBlocksDialog;
 class QAction;
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QSoundEffect;
 
@@ -34,7 +36,8 @@ class CMainFrame : public QMainWindow,
                    public IDeviceConnectionUi,
                    public ILiveLoopHost,
                    public ITransferProgress,
-                   public IDocumentHost
+                   public IDocumentHost,
+                   public IViewFrame
 {
     Q_OBJECT
 public:
@@ -50,6 +53,7 @@ public:
         ViewCurrentDataBarCommand = 32825,
         ViewToolbarCommand = 59392,
         ViewStatusBarCommand = 59393,
+        WindowNewCommand = 57648,
         WindowArrangeCommand = 57649,
         WindowCascadeCommand = 57650,
         WindowTileCommand = 57651,
@@ -64,6 +68,7 @@ public:
     {
         DataBarPopup = 0,
         ToolbarPopup = 1,
+        // 2..6: the panels of a recording view (CLoggerView::Popup)
         MainWindowPopup = 7,
     };
     // Whether a command can be given now, whether its item carries a check mark, and whether
@@ -137,6 +142,17 @@ public:
     bool TestCancel() override;
     bool Confirm(const QString& question) override;
     void CloseProgress() override;
+    // The recording views of the document area, in the order they were opened.
+    std::vector<CLoggerView*> RecordingViews() const;
+    // The view of the active document window, if any.
+    CLoggerView* ActiveView() const;
+    // Opens one more window on the recording document.
+    CLoggerView* OpenRecordingWindow();
+
+    // IViewFrame
+    void ShowGraphStatus(int pane, const QString& text) override;
+    void ShowGraphPopup(int index) override;
+    void ActivateView(QWidget* view) override;
     // IDocumentHost
     void UpdateAllViews(int hint) override;
     void SetStatusText(unsigned textId) override { SetStatusTextId(textId); }
@@ -156,6 +172,11 @@ private:
     void ArrangeIcons();
     void LoadSettings();
     void SaveFrameKeys();
+    // The recording's windows: the first one and the others the layouts name.
+    void RestoreRecordingWindows();
+    bool MayCloseWindow(const QMdiSubWindow* window) const;
+    // Hands the views' layouts to the document and closes every window.
+    void CloseRecordingWindows();
     void StartRecordingCommandHandler();
     void StopRecordingCommandHandler();
     void CurrentDataCommandHandler();
@@ -176,6 +197,8 @@ private:
     CContextHelpMode m_contextHelp;
     std::unique_ptr<CLiveLoop> m_liveLoop;
     std::unique_ptr<CRecordingSession> m_session;
+    // Layout record number of the next view opened on the recording document.
+    int m_viewCounter = 1;
     QBasicTimer m_timer;
     bool m_inTick = false;
     bool m_ended = false;

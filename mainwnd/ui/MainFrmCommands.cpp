@@ -145,8 +145,12 @@ CMainFrame::CommandState CMainFrame::StateOf(int command) const
         return {true};
     case AboutCommand:
         return {m_app != nullptr};
+    case WindowNewCommand:
+        return {RecordingDocument() != nullptr};
     default:
-        // Commands of windows that are not open (graphs, documents) are not available here.
+        // The commands of the graphs belong to the active recording view.
+        if (CLoggerView* view = ActiveView())
+            return {view->IsCommandEnabled(command)};
         return {false};
     }
 }
@@ -214,7 +218,12 @@ void CMainFrame::OnCommand(int commandId)
     case ContextHelpCommand:
         m_contextHelp.Begin();
         break;
+    case WindowNewCommand:
+        OpenRecordingWindow();
+        break;
     default:
+        if (CLoggerView* view = ActiveView())
+            view->OnCommand(commandId);
         break;
     }
     UpdateCommandStates();
@@ -246,8 +255,8 @@ void CMainFrame::StartRecordingCommandHandler()
         // The interval travels with the channels: the next start polls the queue at it.
         config.Save();
     });
-    if (stored)
-        m_session->Start();
+    if (stored && m_session->Start())
+        RestoreRecordingWindows();
 }
 
 void CMainFrame::StopRecordingCommandHandler()

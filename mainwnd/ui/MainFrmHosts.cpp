@@ -137,11 +137,6 @@ void CMainFrame::CloseProgress()
     m_progress.reset();
 }
 
-void CMainFrame::UpdateAllViews(int)
-{
-    // The recording's views redraw themselves from the document; the frame has none of its own.
-}
-
 void CMainFrame::ShowProblem(const QString& message)
 {
     ::ShowProblem(message);

@@ -1,0 +1,32 @@
+// The window of a recording view; see ChildFrm.h.
+#include "graph/ui/ChildFrm.h"
+
+#include "graph/ui/LoggerView.h"
+#include "shell/Messages.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMessageBox>
+
+namespace {
+constexpr unsigned kLastWindowText = 5651;
+} // namespace
+
+CChildFrame::CChildFrame(CLoggerView* view, std::function<bool(CChildFrame*)> mayClose,
+                         QWidget* parent)
+    : QMdiSubWindow(parent), m_view(view), m_mayClose(std::move(mayClose))
+{
+    setWidget(view);
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+void CChildFrame::closeEvent(QCloseEvent* event)
+{
+    if (m_mayClose && !m_mayClose(this)) {
+        QMessageBox::information(this, QApplication::applicationDisplayName(),
+                                 LoadString(kLastWindowText));
+        event->ignore();
+        return;
+    }
+    QMdiSubWindow::closeEvent(event);
+}
