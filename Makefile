@@ -9,7 +9,7 @@ JOBS ?= $(shell nproc)
 DEBIAN_PACKAGES = cmake ninja-build g++ ccache make \
 	qt6-base-dev qt6-tools-dev qt6-multimedia-dev qt6-svg-dev qt6-qpa-plugins \
 	libgtest-dev libgmock-dev libbenchmark-dev \
-	fonts-dejavu-core tzdata xvfb xauth xdotool
+	fonts-dejavu-core tzdata xvfb xauth xdotool poppler-utils
 
 .PHONY: all deps configure build run test sanitize clean
 

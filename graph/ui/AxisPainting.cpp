@@ -9,6 +9,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <climits>
 
 namespace {
 
@@ -18,6 +19,8 @@ constexpr int kTimeTickSplit = 4;
 constexpr int kTimeTickBottom = 12;
 constexpr int kTimeTextTop = 11;
 constexpr int kDateTextTop = 25;
+// Least room between two time or date labels.
+constexpr int kLabelGap = 4;
 // A value label is centred on its tick in a 14-pixel line.
 constexpr int kLabelRise = 7;
 constexpr int kLabelReach = 14;
@@ -122,6 +125,11 @@ void DrawScale(QPainter& painter, const CTimeAxis& axis, int xOffset, int y,
         return;
     painter.save();
     BeginText(painter, style);
+    const QFontMetrics metrics(style.font);
+    // A label that would run into the one before it is left out: where the locale's texts are
+    // wider than a division, every other label stays readable.
+    int timeEnd = INT_MIN;
+    int dateEnd = INT_MIN;
     for (int k = 0; k < axis.GetTickCount(); ++k) {
         const int x = axis.GetTickOffset(k) + xOffset;
         painter.setPen(style.ticks1);
@@ -130,8 +138,16 @@ void DrawScale(QPainter& painter, const CTimeAxis& axis, int xOffset, int y,
         DrawLineExcludingEnd(painter, {x, y + kTimeTickSplit}, {x, y + kTimeTickBottom});
         const TimeLabel label = axis.FormatTick(k);
         painter.setPen(style.text);
-        DrawText(painter, x, y + kTimeTextTop, Qt::AlignHCenter, label.time);
-        DrawText(painter, x, y + kDateTextTop, Qt::AlignHCenter, label.date);
+        const int timeWidth = metrics.horizontalAdvance(label.time);
+        if (x - timeWidth / 2 > timeEnd + kLabelGap) {
+            DrawText(painter, x, y + kTimeTextTop, Qt::AlignHCenter, label.time);
+            timeEnd = x + timeWidth - timeWidth / 2;
+        }
+        const int dateWidth = metrics.horizontalAdvance(label.date);
+        if (x - dateWidth / 2 > dateEnd + kLabelGap) {
+            DrawText(painter, x, y + kDateTextTop, Qt::AlignHCenter, label.date);
+            dateEnd = x + dateWidth - dateWidth / 2;
+        }
     }
     painter.restore();
 }

@@ -355,8 +355,14 @@ void CLoggerView::ApplyAxisUpdate(int panel, int side, const AxisUpdate& update)
         axis.SetLogarithmic(update.logarithmic);
     if (update.zoomAuto)
         ZoomAuto(panel, side);
-    if (update.zoomToRange)
-        axis.ZoomToRange(update.zoom.low, update.zoom.high);
+    if (update.zoomToRange) {
+        // A range that was never saved (a layout stored before the axis had channels) leaves
+        // the axis to show its data.
+        if (update.zoom.low == NoSavedValue || update.zoom.high == NoSavedValue)
+            ZoomAuto(panel, side);
+        else
+            axis.ZoomToRange(update.zoom.low, update.zoom.high);
+    }
     if (update.refreshScrollBar)
         UpdateScrollBars(panel, side, false);
 }

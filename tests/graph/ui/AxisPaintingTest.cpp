@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -170,6 +171,9 @@ TEST_F(AxisPainting, TimeScaleTicksAndLabels)
     QPainter painter(&image);
     DrawScale(painter, time, TimeLeft, TimeY, Plain());
     painter.end();
+    // A date wider than a division leaves the next tick without one, so none overlap.
+    const int dateWidth = QFontMetrics(Plain().font).horizontalAdvance(time.FormatTick(0).date);
+    const bool everyDate = dateWidth + 4 < 64;
     for (int k = 0; k <= 10; ++k) {
         const int x = TimeLeft + 64 * k;
         EXPECT_EQ(At(image, x, TimeY), Background) << k;
@@ -180,8 +184,12 @@ TEST_F(AxisPainting, TimeScaleTicksAndLabels)
         // Time and date texts centred on the tick.
         EXPECT_TRUE(Inked(image, QRect(QPoint(x - 20, TimeY + 13), QPoint(x - 1, TimeY + 24))))
             << k;
-        EXPECT_TRUE(Inked(image, QRect(QPoint(x + 1, TimeY + 27), QPoint(x + 20, TimeY + 38))))
-            << k;
+        const QRect date(QPoint(x + 1, TimeY + 27), QPoint(x + 20, TimeY + 38));
+        if (everyDate || k % 2 == 0)
+            EXPECT_TRUE(Inked(image, date)) << k;
+        else
+            EXPECT_FALSE(Inked(image, QRect(QPoint(x - 2, TimeY + 27), QPoint(x + 2, TimeY + 38))))
+                << k;
     }
     EXPECT_EQ(At(image, TimeLeft + 32, TimeY + 2), Background);
 }

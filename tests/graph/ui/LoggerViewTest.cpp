@@ -1,0 +1,213 @@
+// The recording view on a real recording, off screen: channels by quantity in panels, the view
+// following a growing recording (and staying where the user scrolled), comments and limits in
+// a picture, and printing into a PDF file of one page.
+#include "recording/RecordingFixture.h"
+
+#include "graph/ui/AxisWnd.h"
+#include "graph/ui/LoggerView.h"
+#include "graph/ui/PaletteSystemColours.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace {
+
+class NoFrame : public IViewFrame
+{
+public:
+    QString status[4];
+    void ShowGraphStatus(int pane, const QString& text) override { status[pane] = text; }
+    void ShowGraphPopup(int) override {}
+    void ActivateView(QWidget*) override {}
+};
+
+class LoggerViewTest : public RecordingFixture
+{
+protected:
+    LoggerViewTest()
+    {
+        // A third quantity for a second panel.
+        config.SetQuantity(2, Quantity::Humidity);
+        config.SetUnit(2, UnitId::Percent);
+        SwitchOn(config, 5, 0, "Pressure");
+        config.SetQuantity(5, Quantity::Pressure);
+        config.SetUnit(5, UnitId::Hectopascal);
+        config.SetRecordingInterval(1);
+    }
+
+    // A recording at 1 s of `count` samples rising from 0 (input 0) and falling (input 1).
+    std::unique_ptr<CLoggerDoc> Record(int count)
+    {
+        auto doc = OpenRecording(false, true);
+        EXPECT_NE(doc, nullptr);
+        EXPECT_TRUE(doc->StartRecording());
+        Append(*doc, count);
+        return doc;
+    }
+
+    std::unique_ptr<CLoggerView> Show(CLoggerDoc& doc, int layout = 0, QSize size = {800, 600})
+    {
+        auto view = std::make_unique<CLoggerView>(doc, frame);
+        view->resize(size);
+        view->show();
+        FramePlacement placement;
+        view->InitialUpdate(layout, size, placement);
+        return view;
+    }
+
+    NoFrame frame;
+};
+
+TEST_F(LoggerViewTest, ChannelsGoToPanelsByQuantity)
+{
+    auto doc = Record(20);
+    auto view = Show(*doc);
+    view->ToggleChannel(0);
+    view->ToggleChannel(2);
+    EXPECT_EQ(view->GetPanelCount(), 1);
+    EXPECT_EQ(view->GetChannel(0, 0, 0), 0);
+    EXPECT_EQ(view->GetChannel(0, 1, 0), 2);
+    view->ToggleChannel(5);
+    ASSERT_EQ(view->GetPanelCount(), 2);
+    EXPECT_EQ(view->GetChannel(1, 0, 0), 5);
+    // The new panel lies above the bottom one, which keeps the time scale.
+    EXPECT_LT(view->GetPanelWindow(1)->y(), view->GetPanelWindow(0)->y());
+    EXPECT_EQ(view->GetPanelWindow(0)->height() - view->GetPanelWindow(1)->height(), 42);
+    view->ToggleChannel(5);
+    EXPECT_EQ(view->GetPanelCount(), 1);
+    EXPECT_EQ(view->GetPanelWindow(1), nullptr);
+}
+
+TEST_F(LoggerViewTest, AtTheEndANewDivisionScrollsTheViewScrolledBackItStays)
+{
+    auto doc = Record(5);
+    auto view = Show(*doc);
+    view->ToggleChannel(0);
+    CTimeAxis& time = view->GetTimeAxis();
+    ASSERT_TRUE(view->IsAtEnd());
+    // Samples until the recording reaches past the visible divisions.
+    const int before = time.GetScrollPos();
+    const int step = time.GetStep();
+    for (int k = 0; k < 4 * step * time.GetVisibleDivisions() && time.GetScrollPos() == before;
+         ++k) {
+        Append(*doc, 1, 5 + k);
+        view->OnUpdate(CLoggerDoc::HintSampleAppended);
+    }
+    EXPECT_EQ(time.GetScrollPos(), before + 1);
+    EXPECT_TRUE(view->IsAtEnd());
+    const TimeSpan shown = time.GetVisibleRange();
+    EXPECT_GE(doc->GetEndTime(), shown.last - step);
+
+    // Scrolled back to the start, the view stays there while the recording grows.
+    time.SetScrollPos(0);
+    view->UpdateScrollBars(0, 2, false);
+    ASSERT_FALSE(view->IsAtEnd());
+    for (int k = 0; k < 3 * step; ++k) {
+        Append(*doc, 1);
+        view->OnUpdate(CLoggerDoc::HintSampleAppended);
+    }
+    EXPECT_EQ(time.GetScrollPos(), 0);
+}
+
+// Two panels with limit lines and a comment, restored from a stored layout, drawn as on screen
+// and saved for people to see.
+TEST_F(LoggerViewTest, APictureOfTwoPanelsWithLimitsAndAComment)
+{
+    auto doc = Record(40);
+    CommentRecord comment{};
+    std::snprintf(comment.text, sizeof comment.text, "Door opened");
+    comment.time = doc->GetStartTime() + 20;
+    comment.icon = 1;
+    comment.position = 30;
+    doc->AddComment(comment);
+    ViewLayout stored;
+    stored.panelCount = 2;
+    stored.channelCount[0][LeftSide] = 1;
+    stored.channel[0][LeftSide][0] = 0;
+    stored.showUpperLimitLine[0][LeftSide][0] = 1;
+    stored.showLowerLimitLine[0][LeftSide][0] = 1;
+    stored.channelCount[0][RightSide] = 1;
+    stored.channel[0][RightSide][0] = 2;
+    stored.channelCount[1][LeftSide] = 1;
+    stored.channel[1][LeftSide][0] = 5;
+    stored.followEnd = 0;
+    PutLayout(doc->Layouts(), 1, stored);
+    doc->Layouts().SetCount(1);
+
+    auto view = Show(*doc, 1);
+    ASSERT_EQ(view->GetPanelCount(), 2);
+    EXPECT_EQ(view->GetChannel(0, RightSide, 0), 2);
+    view->ZoomTimeToRange(doc->GetStartTime(), doc->GetEndTime());
+    for (int panel = 0; panel < 2; ++panel)
+        for (const int command : {CLoggerView::ZoomLeftAuto, CLoggerView::ZoomRightAuto})
+            view->ZoomValue(command, command == CLoggerView::ZoomLeftAuto ? LeftSide : RightSide,
+                            panel);
+    QImage picture(view->size(), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    {
+        QPainter painter(&picture);
+        view->Render(painter, picture.rect(), false);
+    }
+    QDir().mkpath(testing_support::BinDir() + "/../screenshots");
+    EXPECT_TRUE(picture.save(testing_support::BinDir() + "/../screenshots/recording-view.png"));
+    // The limit lines and the curve are drawn in their own colours.
+    const auto count = [&](const QColor& colour) {
+        int pixels = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                pixels += picture.pixelColor(x, y) == colour;
+        return pixels;
+    };
+    EXPECT_GT(count(ToQColor(config.GetLineStyle(0, 0).colour)), 20);
+    EXPECT_GT(count(ToQColor(config.GetLineStyle(0, 3).colour)), 100);
+}
+
+TEST_F(LoggerViewTest, PrintingIntoAPdfFileGivesOnePageWithEveryPanel)
+{
+    auto doc = Record(30);
+    auto view = Show(*doc);
+    for (const int ch : {0, 2, 5})
+        view->ToggleChannel(ch);
+    ASSERT_EQ(view->GetPanelCount(), 2);
+    const QString pdf = dir.filePath("print.pdf");
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        QPainter painter(&printer);
+        ASSERT_TRUE(painter.isActive());
+        const QRect page(QPoint(0, 0),
+                         printer.pageLayout().paintRectPixels(printer.resolution()).size());
+        view->Render(painter, page, true);
+    }
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r"), 1);
+    // Rendered back into a picture, both panels have drawn their frames' axis lines.
+    const QString renderer = QStandardPaths::findExecutable("pdftoppm");
+    if (renderer.isEmpty())
+        GTEST_SKIP() << "pdftoppm renders the page (the Makefile installs poppler-utils)";
+    QProcess render;
+    render.start(renderer, {"-png", "-r", "40", "-singlefile", pdf, dir.filePath("page")});
+    ASSERT_TRUE(render.waitForFinished(60000));
+    QImage page(dir.filePath("page.png"));
+    ASSERT_FALSE(page.isNull());
+    // Dark rows: the time axis lines of both panels and the grid.
+    int darkRows = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        int dark = 0;
+        for (int x = 0; x < page.width(); ++x)
+            dark += qGray(page.pixel(x, y)) < 100;
+        darkRows += dark > page.width() / 3;
+    }
+    EXPECT_GE(darkRows, 2);
+}
+
+} // namespace
