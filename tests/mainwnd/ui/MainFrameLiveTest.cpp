@@ -1,5 +1,6 @@
 // The main window running on the built-in simulator: live values in the current data bar,
 // starting and stopping a recording, and the recording going on after a restart.
+#include "graph/ui/LoggerView.h"
 #include "mainwnd/ui/CurDataBar.h"
 #include "mainwnd/ui/MainFrm.h"
 #include "mainwnd/ui/SimulatorInstallation.h"
@@ -16,6 +17,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -207,6 +211,76 @@ TEST(MainFrameLive, FilesOnTheCommandLineAreReportedAndTheProgramRunsOn)
     EXPECT_TRUE(started);
     EXPECT_TRUE(err.contains(missing + ": no readable file")) << err.toStdString();
     EXPECT_TRUE(err.contains(present + ": data files are not opened")) << err.toStdString();
+}
+
+// Closes the next modal message box as soon as it opens, and remembers its text.
+void AnswerNextMessageBox(QString& text)
+{
+    QTimer::singleShot(0, [&text] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            text = box->text();
+            box->accept();
+        }
+    });
+}
+
+TEST(MainFrameLive, TheRecordingHasWindowsWhoseLayoutsSurviveARestart)
+{
+    SimulatorInstallation installation;
+    testing_support::ManualClock clock(1'700'000'000);
+    testing_support::ScopedClock useClock(clock);
+    {
+        CLoggerUi ui;
+        CLoggerApp app(installation.ProgramFile());
+        ASSERT_TRUE(app.InitInstance({"-device", "0"}, ui));
+        CMainFrame* frame = ui.MainFrame();
+        EXPECT_TRUE(frame->RecordingViews().empty());
+        EXPECT_FALSE(frame->Action(CMainFrame::WindowNewCommand)->isEnabled());
+        AnswerStartRecordingWithOneSecond();
+        frame->Action(CMainFrame::StartRecordingCommand)->trigger();
+        ASSERT_EQ(frame->RecordingViews().size(), 1u);
+        CLoggerView* view = frame->RecordingViews()[0];
+        EXPECT_EQ(frame->MenuId(), 5305);
+
+        // The first tile of the data bar puts its channel into the graph.
+        Q_EMIT frame->DataBar()->ChannelCommand(CCurDataBar::FirstCommandButtonId);
+        EXPECT_EQ(view->GetChannelCount(0, 0), 1);
+        // The graph's commands follow the active view's rules.
+        EXPECT_TRUE(frame->StateOf(CLoggerView::Comment).enabled);
+        EXPECT_TRUE(frame->StateOf(CLoggerView::ZoomLeftAuto).enabled);
+        EXPECT_FALSE(frame->StateOf(CLoggerView::ZoomRightAuto).enabled);
+        for (int tick = 0; tick < 15; ++tick) {
+            clock.Advance(1);
+            frame->OnTimerTick();
+        }
+        QDir().mkpath(BinDir() + "/../screenshots");
+        EXPECT_TRUE(frame->grab().save(BinDir() + "/../screenshots/main-window-recording.png"));
+
+        // A second window; closing one is fine, the last one stays.
+        frame->OnCommand(CMainFrame::WindowNewCommand);
+        ASSERT_EQ(frame->RecordingViews().size(), 2u);
+        frame->DocumentArea()->subWindowList().last()->close();
+        QApplication::processEvents();
+        ASSERT_EQ(frame->RecordingViews().size(), 1u);
+        QString refusal;
+        AnswerNextMessageBox(refusal);
+        frame->DocumentArea()->subWindowList().first()->close();
+        QApplication::processEvents();
+        EXPECT_EQ(refusal, "The last recording window cannot be closed.");
+        EXPECT_EQ(frame->RecordingViews().size(), 1u);
+        ui.DestroyMainWindow();
+        app.ExitInstance();
+    }
+    {
+        CLoggerUi ui;
+        CLoggerApp app(installation.ProgramFile());
+        ASSERT_TRUE(app.InitInstance({"-device", "0"}, ui));
+        CMainFrame* frame = ui.MainFrame();
+        ASSERT_EQ(frame->RecordingViews().size(), 1u);
+        EXPECT_EQ(frame->RecordingViews()[0]->GetChannelCount(0, 0), 1);
+        ui.DestroyMainWindow();
+        app.ExitInstance();
+    }
 }
 
 } // namespace
