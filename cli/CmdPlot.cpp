@@ -30,6 +30,7 @@ public:
     void ShowGraphStatus(int, const QString&) override {}
     void ShowGraphPopup(int) override {}
     void ActivateView(QWidget*) override {}
+    void SetPreviewMode(bool) override {}
 };
 
 // Problems of opening the source are told in one line by the command itself.

@@ -797,7 +797,9 @@ void CLoggerView::PrintWithDialog(bool preview)
         QPrintPreviewDialog dialog(&printer, this);
         connect(&dialog, &QPrintPreviewDialog::paintRequested, this, print);
         m_previewing = true;
+        m_frame.SetPreviewMode(true);
         dialog.exec();
+        m_frame.SetPreviewMode(false);
         m_previewing = false;
         LayOutView();
         return;

@@ -33,6 +33,8 @@ public:
     virtual void ShowGraphPopup(int index) = 0;
     // Makes the window holding `view` the active document window.
     virtual void ActivateView(QWidget* view) = 0;
+    // A print preview takes the whole window: the frame hides its bars while it is shown.
+    virtual void SetPreviewMode(bool previewing) = 0;
 };
 
 class CLoggerView : public QWidget

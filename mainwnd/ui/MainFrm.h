@@ -153,6 +153,7 @@ public:
     void ShowGraphStatus(int pane, const QString& text) override;
     void ShowGraphPopup(int index) override;
     void ActivateView(QWidget* view) override;
+    void SetPreviewMode(bool previewing) override;
     // IDocumentHost
     void UpdateAllViews(int hint) override;
     void SetStatusText(unsigned textId) override { SetStatusTextId(textId); }
@@ -199,6 +200,8 @@ private:
     std::unique_ptr<CRecordingSession> m_session;
     // Layout record number of the next view opened on the recording document.
     int m_viewCounter = 1;
+    // Whether the data bar was shown when a print preview hid it.
+    bool m_barVisibleBeforePreview = false;
     QBasicTimer m_timer;
     bool m_inTick = false;
     bool m_ended = false;

@@ -4,6 +4,7 @@
 
 #include "graph/ViewLayout.h"
 #include "graph/ui/ChildFrm.h"
+#include "mainwnd/ui/CurDataBar.h"
 #include "shell/Logger.h"
 
 #include <QApplication>
@@ -113,4 +114,16 @@ void CMainFrame::ActivateView(QWidget* view)
     for (QMdiSubWindow* window : m_documents->subWindowList())
         if (window->widget() == view)
             m_documents->setActiveSubWindow(window);
+}
+
+void CMainFrame::SetPreviewMode(bool previewing)
+{
+    if (m_dataBar == nullptr)
+        return;
+    if (previewing) {
+        m_barVisibleBeforePreview = m_dataBar->isVisible();
+        m_dataBar->hide();
+    } else if (m_barVisibleBeforePreview) {
+        m_dataBar->show();
+    }
 }

@@ -25,6 +25,7 @@ public:
     void ShowGraphStatus(int pane, const QString& text) override { status[pane] = text; }
     void ShowGraphPopup(int) override {}
     void ActivateView(QWidget*) override {}
+    void SetPreviewMode(bool) override {}
 };
 
 class LoggerViewTest : public RecordingFixture
