@@ -11,6 +11,7 @@
 #include <QAbstractPrintDialog>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -18,6 +19,10 @@
 #include <QPrinterInfo>
 #include <QStyle>
 #include <vector>
+
+// How the view follows a growing recording and where its time scale lies on the screen, for
+// watching the program from a terminal: QT_LOGGING_RULES="sylmo.graph.debug=true".
+Q_LOGGING_CATEGORY(lcGraph, "sylmo.graph", QtWarningMsg)
 
 namespace {
 
@@ -260,6 +265,7 @@ void CLoggerView::LayOutView()
     }
     m_timeBar->setGeometry(geometry.timeScrollBar);
     m_printPlot = geometry.printPlot;
+
     UpdateScrollBars(0, kScrollAll, false);
     ClearStatus();
     update();
@@ -721,8 +727,16 @@ void CLoggerView::FollowNewSample()
 {
     const bool following = IsAtEnd();
     const EndUpdate end = m_timeAxis.SetEnd(m_document.GetEndTime());
+    if (lcGraph().isDebugEnabled()) {
+        const CAxisWnd& bottom = *m_panels[0];
+        const QPoint at =
+            bottom.mapToGlobal(QPoint(0, bottom.height() - CAxisWnd::kTimeScaleMargin));
+        qCDebug(lcGraph, "time scale at %d %d %d %d", at.x(), at.y(), bottom.width(),
+                CAxisWnd::kTimeScaleMargin);
+    }
     if (!following) {
         UpdateScrollBars(0, 2, false);
+        qCDebug(lcGraph, "follow: stays at division %d", m_timeAxis.GetScrollPos());
         return;
     }
     const int width = m_timeAxis.GetDivisionWidth();
@@ -739,6 +753,8 @@ void CLoggerView::FollowNewSample()
         m_panels[0]->InvalidateStrip(CAxisWnd::BottomStrip);
         UpdateScrollBars(0, 2, true);
         ClearStatus();
+        qCDebug(lcGraph, "follow: scrolled by %d division(s) to division %d", end.result,
+                m_timeAxis.GetScrollPos());
     }
     const int dirty = std::max(0, end.firstDirtyDivision) * width;
     for (int i = 0; i < m_layout.panelCount; ++i) {

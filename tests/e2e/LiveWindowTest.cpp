@@ -86,7 +86,8 @@ private:
     QString m_name;
 };
 
-// The program in the display, with every value drawn in the data bar written to its stderr.
+// The program in the display, with every value drawn in the data bar and every step of the
+// graph following the recording written to its stderr.
 class LiveProgram
 {
 public:
@@ -95,7 +96,7 @@ public:
         QProcessEnvironment environment = sandbox.Environment();
         environment.insert("QT_QPA_PLATFORM", "xcb");
         environment.insert("DISPLAY", display.Name());
-        environment.insert("QT_LOGGING_RULES", "sylmo.databar.debug=true");
+        environment.insert("QT_LOGGING_RULES", "sylmo.databar.debug=true;sylmo.graph.debug=true");
         m_process.setProcessEnvironment(environment);
         m_process.setWorkingDirectory(sandbox.WorkDir());
         m_process.start(BinDir() + "/Sylmo", {"-device", "13"});
@@ -196,6 +197,58 @@ TEST(LiveWindow, ShowsTheInstrumentRecordsAndGoesOnAfterARestart)
     ASSERT_GE(after.size(), before.size());
     for (int i = 0; i < before.size(); ++i)
         EXPECT_EQ(after[i], before[i]) << "sample " << i;
+}
+
+// With the time scroll bar at its end the graph moves on by one division each time the
+// recording opens a new one; a wheel notch over the time scale scrolls it back, and there it
+// stays while the recording grows.
+TEST(LiveWindow, TheGraphFollowsTheRecordingUntilScrolledBack)
+{
+    XDisplay display;
+    if (!display.IsReady())
+        GTEST_SKIP() << "Xvfb and xdotool are needed (the Makefile installs them)";
+    ProgramSandbox sandbox;
+    const QString link = sandbox.Path("tty");
+    EmulatorProcess emulator(link, {"--device", "13", "--values", "23.25,61.5", "--drift"});
+    ASSERT_TRUE(emulator.IsReady());
+    {
+        CProfile settings(sandbox.ConfigDir() + "/Sylmo/Sylmo_13_0.INI");
+        settings.WriteInt("Hardware", "SerPort", 1);
+        settings.WriteString("Hardware", "SerDevice", link);
+        ASSERT_TRUE(settings.Flush());
+    }
+    LiveProgram program(sandbox, display);
+    ASSERT_TRUE(WaitFor([&] { return program.Said().contains("tile 0: "); }, 30000))
+        << program.Said().right(2000).toStdString();
+    const QString window = display.WaitForWindow("^Tessaro");
+    ASSERT_FALSE(window.isEmpty());
+    display.Keys(window, {"alt+m", "s"});
+    const QString dialog = display.WaitForWindow("^Start Recording");
+    ASSERT_FALSE(dialog.isEmpty());
+    display.Keys(dialog, {"ctrl+a", "1", "Return"});
+    ASSERT_TRUE(WaitFor(
+        [&] { return program.Said().contains("follow: scrolled by 1 division(s)"); }, 60000))
+        << program.Said().right(2000).toStdString();
+
+    // The wheel over the time scale, toward the start.
+    const QRegularExpression scale("time scale at (-?\\d+) (-?\\d+) (\\d+) (\\d+)");
+    QRegularExpressionMatch last;
+    for (auto it = scale.globalMatch(program.Said()); it.hasNext();)
+        last = it.next();
+    ASSERT_TRUE(last.hasMatch());
+    const int x = last.captured(1).toInt() + last.captured(3).toInt() / 2;
+    const int y = last.captured(2).toInt() + last.captured(4).toInt() / 2;
+    display.Xdotool({"mousemove", "--sync", QString::number(x), QString::number(y)});
+    display.Xdotool({"click", "--repeat", "3", "--delay", "100", "5"});
+    ASSERT_TRUE(
+        WaitFor([&] { return program.Said().contains("follow: stays at division"); }, 20000))
+        << program.Said().right(2000).toStdString();
+    const qsizetype scrolledBack = program.Said().lastIndexOf("follow: stays at division");
+    ASSERT_TRUE(
+        WaitFor([&] { return program.Said().count("follow: stays at division") >= 3; }, 20000));
+    EXPECT_EQ(program.Said().indexOf("follow: scrolled", scrolledBack), -1)
+        << program.Said().mid(scrolledBack).toStdString();
+    program.Terminate();
 }
 
 } // namespace
