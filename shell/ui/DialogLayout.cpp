@@ -33,6 +33,11 @@ public:
 private:
     static QWidget* CreateOwnControl(const QString& className, QWidget* parent)
     {
+        // The form's top widget becomes a plain widget inside the program's dialog: as a
+        // dialog of its own it would take Escape for itself and hide, leaving the real dialog
+        // open and empty.
+        if (className == QLatin1String("QDialog"))
+            return new QWidget(parent);
         if (className == QLatin1String("CAdvScrollBar"))
             return new CAdvScrollBar(parent);
         if (className == QLatin1String("CAdvBitmapButton"))
@@ -69,8 +74,8 @@ QWidget* LoadDialogLayout(int id, QWidget* parent)
     QWidget* form = Loader().load(&file, parent);
     if (form == nullptr)
         return nullptr;
-    // The form's top widget is a QDialog of its own; take its layout and controls into the
-    // parent so the parent is the dialog the user sees.
+    // Take the form's layout and controls into the parent so the parent is the dialog the
+    // user sees.
     if (parent != nullptr) {
         parent->setWindowTitle(form->windowTitle());
         auto* layout = new QVBoxLayout(parent);
