@@ -8,13 +8,17 @@
 #include "graph/ui/PaletteSystemColours.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -209,6 +213,80 @@ TEST_F(LoggerViewTest, PrintingIntoAPdfFileGivesOnePageWithEveryPanel)
         darkRows += dark > page.width() / 3;
     }
     EXPECT_GE(darkRows, 2);
+}
+
+TEST_F(LoggerViewTest, KeysWheelAndCommentNavigation)
+{
+    auto doc = Record(600);
+    CommentRecord comment{};
+    std::snprintf(comment.text, sizeof comment.text, "Early");
+    comment.time = doc->GetStartTime() + 30;
+    comment.icon = 2;
+    doc->AddComment(comment);
+    auto view = Show(*doc);
+    for (const int ch : {0, 2, 5})
+        view->ToggleChannel(ch);
+    ASSERT_EQ(view->GetPanelCount(), 2);
+
+    // Tab walks the panels downward and wraps from the bottom one to the top one.
+    view->SetActivePanel(1);
+    QTest::keyClick(view.get(), Qt::Key_Tab);
+    EXPECT_EQ(view->GetActivePanel(), 0);
+    QTest::keyClick(view.get(), Qt::Key_Tab);
+    EXPECT_EQ(view->GetActivePanel(), 1);
+    QTest::keyClick(view.get(), Qt::Key_Backtab);
+    EXPECT_EQ(view->GetActivePanel(), 0);
+    QTest::keyClick(view.get(), Qt::Key_Escape);
+    EXPECT_TRUE(doc->IsCancelled());
+
+    // Control and the wheel over the time scale zoom the time axis in; without Control the
+    // wheel scrolls it a division toward the start.
+    CAxisWnd& bottom = *view->GetPanelWindow(0);
+    const QPoint timeScale(bottom.width() / 2, bottom.height() - 20);
+    const int step = view->GetTimeAxis().GetStep();
+    ASSERT_TRUE(bottom.HandleWheel(timeScale, -120, true));
+    EXPECT_GT(view->GetTimeAxis().GetStep(), step);
+    const int position = view->GetTimeAxis().GetScrollPos();
+    ASSERT_TRUE(bottom.HandleWheel(timeScale, -120, false));
+    EXPECT_EQ(view->GetTimeAxis().GetScrollPos(), position - 1);
+
+    // Previous Comment centres the comment before the visible centre.
+    ASSERT_TRUE(view->IsCommandEnabled(CLoggerView::PreviousComment));
+    EXPECT_FALSE(view->IsCommandEnabled(CLoggerView::NextComment));
+    view->OnCommand(CLoggerView::PreviousComment);
+    const TimeSpan shown = view->GetTimeAxis().GetVisibleRange();
+    EXPECT_LE(shown.first, comment.time);
+    EXPECT_GE(shown.last, comment.time);
+}
+
+// The Comment command arms the bottom plot; a click there opens the Comment dialog, and its
+// text becomes a comment of the recording at the clicked time.
+TEST_F(LoggerViewTest, ACommentIsPlacedWhereThePlotIsClicked)
+{
+    auto doc = Record(60);
+    auto view = Show(*doc);
+    view->ToggleChannel(0);
+    view->ZoomTimeToRange(doc->GetStartTime(), doc->GetEndTime());
+    view->OnCommand(CLoggerView::Comment);
+    CGraphWnd& plot = view->GetPanelWindow(0)->Graph();
+    ASSERT_TRUE(plot.IsPlacingComment());
+    QTimer::singleShot(0, [] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        auto* text = dialog->findChild<QLineEdit*>("c1154");
+        ASSERT_NE(text, nullptr);
+        text->setText("Fan started");
+        QTest::keyClick(text, Qt::Key_Return);
+    });
+    const QPoint at(plot.width() / 2, plot.height() / 4);
+    QTest::mouseClick(&plot, Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_FALSE(plot.IsPlacingComment());
+    ASSERT_EQ(doc->GetCommentCount(), 1);
+    CommentRecord placed{};
+    ASSERT_TRUE(doc->GetCommentAt(0, placed));
+    EXPECT_STREQ(placed.text, "Fan started");
+    EXPECT_EQ(placed.time, view->GetTimeAxis().PixelToTime(at.x()));
+    EXPECT_EQ(placed.position, int(double(at.y()) / plot.height() * 100));
 }
 
 } // namespace
