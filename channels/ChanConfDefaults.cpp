@@ -154,8 +154,8 @@ void CChannelConfig::ResetToDefaults()
         r.symbolIndex = row.symbol;
         r.logScale = 0;
         r.horizontalLines = 0;
-        if (row.colour >= 0)
-            r.lineStyles[0].colour = row.colour;
+        for (int kind = 0; kind < LineStyleKinds; ++kind)
+            r.lineStyles[kind] = GetDefaultChannelLineStyle(rows, k, kind);
         r.quantity = row.quantity;
         r.rangeMax = row.rangeMax;
         r.rangeMin = row.rangeMin;

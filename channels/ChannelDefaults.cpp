@@ -246,6 +246,15 @@ LineStyle GetDefaultChannelLineStyle(int ch, int kind)
     return {Rgb(128, 128, 128), 0, 1};
 }
 
+LineStyle GetDefaultChannelLineStyle(const std::vector<DeviceDefaultChannel>& rows, int ch,
+                                     int kind)
+{
+    LineStyle style = GetDefaultChannelLineStyle(ch, kind);
+    if (kind == 0 && ch >= 0 && ch < int(rows.size()) && rows[std::size_t(ch)].colour >= 0)
+        style.colour = rows[std::size_t(ch)].colour;
+    return style;
+}
+
 std::vector<DeviceDefaultChannel> DeviceDefaultChannels(int deviceType)
 {
     const DeviceModel& model = GetDeviceModel(deviceType);

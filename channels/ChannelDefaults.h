@@ -61,3 +61,9 @@ struct DeviceDefaultChannel
 // The default channels of a device type (an unknown type counts as type 0; the described
 // device's table comes from its description file).
 std::vector<DeviceDefaultChannel> DeviceDefaultChannels(int deviceType);
+
+// The default line style of channel ch for kind 0..4 on a device whose default channel table
+// is `rows`: the row's curve colour where the channel has a row that sets one, the built-in
+// scheme otherwise.
+LineStyle GetDefaultChannelLineStyle(const std::vector<DeviceDefaultChannel>& rows, int ch,
+                                     int kind);

@@ -104,6 +104,10 @@ public:
 
     // The colour chooser's custom colours, read and written in place.
     std::array<std::int32_t, CustomColourCount>& GetCustomColours() { return m_customColours; }
+    const std::array<std::int32_t, CustomColourCount>& GetCustomColours() const
+    {
+        return m_customColours;
+    }
     void MarkCustomColoursChanged() { m_customChanged = true; }
 
     // Reads the "Colors" section; a missing or unusable key gives the default. Clears the
