@@ -2,59 +2,16 @@
 // pages, typed entries, the device reading a point starts from, and what Finish stores.
 #include "channels/CalibrationSession.h"
 
+#include "channels/CalibrationSetup.h"
+
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr int Multimeter = 6;
-
-struct ScriptedInputs : IRawInputSource
+class CalibrationSessionTest : public calibration_testing::CalibrationSetup, public testing::Test
 {
-    bool ReadCurrentInputs(double* values, int count) override
-    {
-        std::fill_n(values, count, value);
-        return ok;
-    }
-    double value = 0;
-    bool ok = true;
-};
-
-// Channels 2 and 5 on (input 1 scaled 1:1 over 0..100, shown in steps of 1, calibration range
-// -20..120); everything else off.
-class CalibrationSessionTest : public testing::Test
-{
-protected:
-    CalibrationSessionTest() : config(Context())
-    {
-        config.ResetToDefaults();
-        for (int ch = 0; ch < ChannelCount; ++ch)
-            config.SetChannelOn(ch, false);
-        for (const int ch : {2, 5}) {
-            config.SetChannelOn(ch, true);
-            config.SetChannelType(ch, ChannelType::LinearInterpolation);
-            config.SetInputIndex(ch, 1);
-            config.SetLinearScaling(ch, 0, 100, 0, 100);
-            config.ApplyDescription(ch);
-            config.SetMeasuringRange(ch, 0, 100, 1);
-        }
-    }
-
-    ChannelConfigContext Context()
-    {
-        ChannelConfigContext context;
-        context.deviceType = Multimeter;
-        context.programDirectory = dir.path();
-        context.dataDirectory = dir.path();
-        context.inputs = &inputs;
-        return context;
-    }
-
-    QTemporaryDir dir;
-    ScriptedInputs inputs;
-    CChannelConfig config;
 };
 
 TEST_F(CalibrationSessionTest, OffersTheActiveChannelsWithTheirPoints)
