@@ -1,0 +1,270 @@
+// The calibration wizard and its pages; see CalibrationWizard.h.
+#include "channels/ui/CalibrationWizard.h"
+
+#include "graph/ui/AdvCalibrationChart.h"
+#include "graph/ui/AdvScrollBar.h"
+#include "shell/Messages.h"
+#include "shell/ui/DialogLayout.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QWizardPage>
+
+namespace {
+
+// Texts of the wizard's own messages.
+constexpr unsigned NotANumberMessage = 9730;
+constexpr unsigned NoReadingMessage = 9731;
+
+// A page whose controls come from a dialog layout of the resource library.
+class CCalPage : public QWizardPage
+{
+public:
+    CCalPage(int dialogId, CCalibrationSession& session)
+        : m_session(session), m_form(LoadDialogLayout(dialogId, this))
+    {
+    }
+
+protected:
+    template <typename T> T* Item(int id) const { return Control<T>(m_form, id); }
+    void Warn(unsigned message)
+    {
+        QMessageBox::warning(this, QApplication::applicationDisplayName(), LoadString(message));
+    }
+
+    CCalibrationSession& m_session;
+    QWidget* m_form;
+};
+
+// Step 1: the channel list; Next takes the chosen channel's working points.
+class CCalPageChannel : public CCalPage
+{
+public:
+    explicit CCalPageChannel(CCalibrationSession& session) : CCalPage(5003, session)
+    {
+        m_list = Item<QListWidget>(1117);
+        for (const int ch : session.Channels()) {
+            auto* item = new QListWidgetItem(session.ChannelName(ch), m_list);
+            item->setData(Qt::UserRole, ch);
+        }
+        if (m_list->count() > 0)
+            m_list->setCurrentRow(0);
+        connect(m_list, &QListWidget::currentRowChanged, this, &QWizardPage::completeChanged);
+    }
+
+    bool isComplete() const override { return m_list->currentItem() != nullptr; }
+    bool validatePage() override
+    {
+        return m_session.SelectChannel(m_list->currentItem()->data(Qt::UserRole).toInt());
+    }
+
+private:
+    QListWidget* m_list;
+};
+
+// Steps 2, 5 and 8: explanations. Before the lower and upper point the device is read as the
+// page is left, so the next page starts at the value the sensor delivers now.
+class CCalPagePrepare : public CCalPage
+{
+public:
+    CCalPagePrepare(int dialogId, CCalibrationSession& session, double CalibrationPoints::*reading)
+        : CCalPage(dialogId, session), m_reading(reading)
+    {
+    }
+
+    bool validatePage() override
+    {
+        if (m_reading == nullptr)
+            return true;
+        double value = 0;
+        if (m_session.ReadMeasuredNow(&value))
+            m_session.Points().*m_reading = value;
+        else
+            Warn(NoReadingMessage);
+        return true;
+    }
+
+private:
+    double CalibrationPoints::*m_reading;
+};
+
+// Steps 3 and 11: the two points, stored (old) or being edited (new).
+class CCalPageSummary : public CCalPage
+{
+public:
+    CCalPageSummary(int dialogId, CCalibrationSession& session, bool edited, const int ids[4],
+                    int nameId)
+        : CCalPage(dialogId, session), m_edited(edited), m_nameId(nameId)
+    {
+        std::copy(ids, ids + 4, m_ids);
+    }
+
+    void initializePage() override
+    {
+        const CalibrationPoints p = m_edited ? m_session.Points() : m_session.StoredPoints();
+        const double values[4] = {p.measuredLow, p.correctedLow, p.measuredHigh, p.correctedHigh};
+        for (int i = 0; i < 4; ++i)
+            Item<QLabel>(m_ids[i])->setText(m_session.FormatValueWithUnit(values[i]));
+        if (m_nameId != 0)
+            Item<QLabel>(m_nameId)->setText(m_session.ChannelName(m_session.Channel()));
+    }
+
+private:
+    bool m_edited;
+    int m_ids[4];
+    int m_nameId;
+};
+
+// Steps 4 and 12: the correction line of the stored or the new points.
+class CCalPageGraph : public CCalPage
+{
+public:
+    CCalPageGraph(int dialogId, CCalibrationSession& session, bool edited)
+        : CCalPage(dialogId, session), m_edited(edited), m_chart(Item<CAdvCalibrationChart>(1130))
+    {
+        m_chart->SetConfiguration(&session.Configuration());
+        m_chart->installEventFilter(this);
+    }
+
+    void initializePage() override { Show(); }
+
+protected:
+    // The chart lays itself out for its size, which is final only once the page is shown.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_chart && event->type() == QEvent::Resize)
+            Show();
+        return CCalPage::eventFilter(watched, event);
+    }
+
+private:
+    void Show()
+    {
+        const CalibrationPoints p = m_edited ? m_session.Points() : m_session.StoredPoints();
+        m_chart->ShowCalibration(m_session.Channel(), p.measuredLow, p.correctedLow, p.measuredHigh,
+                                 p.correctedHigh);
+    }
+
+    bool m_edited;
+    CAdvCalibrationChart* m_chart;
+};
+
+// The controls of a value page: the edit, its spin bar, the unit and, on the pages of the
+// corrected values, the measured value it corrects.
+struct ValueControls
+{
+    int edit;
+    int bar;
+    int unit;
+    int measured; // 0: none
+};
+
+// Steps 6, 7, 9 and 10: one point value, typed or moved with the spin bar in steps of the
+// display resolution within the calibration range.
+class CCalPageValue : public CCalPage
+{
+public:
+    CCalPageValue(int dialogId, CCalibrationSession& session, ValueControls ids,
+                  double CalibrationPoints::*value, double CalibrationPoints::*measured)
+        : CCalPage(dialogId, session), m_value(value), m_measured(measured),
+          m_edit(Item<QLineEdit>(ids.edit)), m_bar(Item<CAdvScrollBar>(ids.bar)),
+          m_unit(Item<QLabel>(ids.unit)),
+          m_measuredText(ids.measured != 0 ? Item<QLabel>(ids.measured) : nullptr)
+    {
+        m_bar->SetMode(true, true);
+        m_bar->setFocusPolicy(Qt::NoFocus);
+        connect(m_bar, &CAdvScrollBar::ScrollChanged, this,
+                [this](int, int position) { ShowValue(m_session.Scale().ValueAt(position)); });
+    }
+
+    void initializePage() override
+    {
+        const CalibrationValueScale scale = m_session.Scale();
+        m_bar->SetRange(0, scale.positions);
+        m_unit->setText(m_session.UnitSymbol());
+        if (m_measuredText != nullptr)
+            m_measuredText->setText(m_session.FormatValueWithUnit(m_session.Points().*m_measured));
+        ShowValue(m_session.Points().*m_value);
+        m_edit->setFocus();
+        m_edit->selectAll();
+    }
+
+    bool validatePage() override
+    {
+        const CalibrationEntry entry = m_session.ParseEntry(m_edit->text());
+        if (!entry.isNumber) {
+            Warn(NotANumberMessage);
+            m_edit->setFocus();
+            m_edit->selectAll();
+            return false;
+        }
+        m_session.Points().*m_value = entry.value;
+        ShowValue(entry.value);
+        return true;
+    }
+
+private:
+    void ShowValue(double value)
+    {
+        m_edit->setText(m_session.FormatValue(value));
+        m_bar->SetPos(m_session.Scale().PositionOf(value));
+    }
+
+    double CalibrationPoints::*m_value;
+    double CalibrationPoints::*m_measured;
+    QLineEdit* m_edit;
+    CAdvScrollBar* m_bar;
+    QLabel* m_unit;
+    QLabel* m_measuredText;
+};
+
+constexpr int OldPointIds[4] = {1118, 1119, 1120, 1121};
+constexpr int NewPointIds[4] = {1132, 1133, 1134, 1135};
+
+} // namespace
+
+CCalibrationWizard::CCalibrationWizard(const CChannelConfig& config, QWidget* parent)
+    : QWizard(parent), m_session(config)
+{
+    setWizardStyle(QWizard::ClassicStyle);
+    setOption(QWizard::NoBackButtonOnStartPage);
+    using P = CalibrationPoints;
+    CCalibrationSession& s = m_session;
+    setPage(StepChannel, new CCalPageChannel(s));
+    setPage(StepPrepareAll, new CCalPagePrepare(5049, s, nullptr));
+    setPage(StepSummaryOld, new CCalPageSummary(5010, s, false, OldPointIds, 0));
+    setPage(StepGraphOld, new CCalPageGraph(5005, s, false));
+    setPage(StepPrepareLower, new CCalPagePrepare(5048, s, &P::measuredLow));
+    setPage(StepChooseLower,
+            new CCalPageValue(5046, s, {1417, 1418, 1419, 0}, &P::measuredLow, nullptr));
+    setPage(StepSetLower, new CCalPageValue(5007, s, {1127, 1125, 1126, 1124}, &P::correctedLow,
+                                            &P::measuredLow));
+    setPage(StepPrepareUpper, new CCalPagePrepare(5006, s, &P::measuredHigh));
+    setPage(StepChooseUpper,
+            new CCalPageValue(5047, s, {1421, 1422, 1423, 0}, &P::measuredHigh, nullptr));
+    setPage(StepSetUpper, new CCalPageValue(5008, s, {1141, 1139, 1140, 1138}, &P::correctedHigh,
+                                            &P::measuredHigh));
+    setPage(StepSummaryNew, new CCalPageSummary(5009, s, true, NewPointIds, 1136));
+    setPage(StepGraphNew, new CCalPageGraph(5004, s, true));
+    setStartId(StepChannel);
+    connect(this, &QWizard::currentIdChanged, this, &CCalibrationWizard::ShowStep);
+    ShowStep(StepChannel);
+}
+
+void CCalibrationWizard::ShowStep(int step)
+{
+    setWindowTitle(FormatString(5650, QString::number(step)));
+}
+
+bool RunCalibrationWizard(CChannelConfig& config, QWidget* parent)
+{
+    CCalibrationWizard wizard(config, parent);
+    if (wizard.exec() != QDialog::Accepted)
+        return false;
+    wizard.Session().Apply(config);
+    return true;
+}
