@@ -50,6 +50,7 @@ public:
         InterfaceCommand = 32808,
         PressureCommand = 32826,
         CalibrateCommand = 32818,
+        LimitsCommand = 32821,
         ViewCurrentDataBarCommand = 32825,
         ViewToolbarCommand = 59392,
         ViewStatusBarCommand = 59393,
@@ -183,6 +184,10 @@ private:
     void CurrentDataCommandHandler();
     void InterfaceCommandHandler();
     void PressureCommandHandler();
+    void CalibrateCommandHandler();
+    // The Limits and Relais dialog over `parent` (the frame, or the Start Recording dialog)
+    // with the sequence after OK.
+    void EditLimits(QWidget* parent);
     bool IsConnected() const;
 
     CLoggerApp* m_app;

@@ -120,6 +120,7 @@ CMainFrame::CommandState CMainFrame::StateOf(int command) const
     case StopRecordingCommand:
         return {device && IsRecording() && connected};
     case CurrentDataCommand:
+    case LimitsCommand:
         return {device && connected};
     case InterfaceCommand:
         return {device && !IsRecording()};
@@ -127,8 +128,8 @@ CMainFrame::CommandState CMainFrame::StateOf(int command) const
         // The item stays only for devices whose humidity functions use the pressure.
         return {device, false, device && m_app->Proxy()->Model().usesAmbientPressure};
     case CalibrateCommand:
-        // Calibration is not offered from the menus.
-        return {false, false, false};
+        // Calibration is not offered from the menus; a toolbar button can still give it.
+        return {device && connected, false, false};
     case ViewCurrentDataBarCommand:
         return {m_dataBar != nullptr, m_dataBar != nullptr && m_dataBar->isVisible()};
     case ViewToolbarCommand:
@@ -186,6 +187,12 @@ void CMainFrame::OnCommand(int commandId)
         break;
     case PressureCommand:
         PressureCommandHandler();
+        break;
+    case CalibrateCommand:
+        CalibrateCommandHandler();
+        break;
+    case LimitsCommand:
+        EditLimits(this);
         break;
     case ViewCurrentDataBarCommand:
         m_dataBar->setVisible(!m_dataBar->isVisible());
@@ -248,6 +255,8 @@ void CMainFrame::StartRecordingCommandHandler()
     const DeviceModel& model = m_app->Proxy()->Model();
     CStartRecordingDialog dialog(model.minRecordingInterval, model.maxRecordingInterval, this);
     dialog.SetInterval(config.GetRecordingInterval());
+    connect(&dialog, &CStartRecordingDialog::LimitsRequested, this,
+            [this, &dialog] { EditLimits(&dialog); });
     if (dialog.exec() != QDialog::Accepted)
         return;
     const bool stored = GUARDED("MainFrm", 5861, [&] {

@@ -21,6 +21,7 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -281,6 +282,53 @@ TEST(MainFrameLive, TheRecordingHasWindowsWhoseLayoutsSurviveARestart)
         ui.DestroyMainWindow();
         app.ExitInstance();
     }
+}
+
+// Limits from the menu and from the Start Recording dialog: after OK the configuration is
+// saved and a running recording gets a limit record.
+TEST(MainFrameLive, LimitsFromTheMenuAndFromStartRecording)
+{
+    SimulatorInstallation installation;
+    testing_support::ManualClock clock(1'700'000'000);
+    testing_support::ScopedClock useClock(clock);
+    CLoggerUi ui;
+    CLoggerApp app(installation.ProgramFile());
+    ASSERT_TRUE(app.InitInstance({"-device", "0"}, ui));
+    CMainFrame* frame = ui.MainFrame();
+    ASSERT_TRUE(frame->Action(CMainFrame::LimitsCommand)->isEnabled());
+
+    // In Start Recording, "Limits ..." opens the Limits dialog over it; OK there, then OK.
+    bool limitsSeen = false;
+    QTimer::singleShot(0, [&] {
+        auto* start = qobject_cast<CStartRecordingDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(start, nullptr);
+        auto* limits = start->findChild<QPushButton*>("c1353");
+        ASSERT_NE(limits, nullptr);
+        EXPECT_TRUE(limits->isEnabled());
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            limitsSeen = dialog != nullptr && dialog != start;
+            if (auto* box = qobject_cast<QDialog*>(dialog))
+                box->accept();
+        });
+        limits->click();
+        start->SetInterval(1);
+        start->accept();
+    });
+    frame->Action(CMainFrame::StartRecordingCommand)->trigger();
+    EXPECT_TRUE(limitsSeen);
+    ASSERT_TRUE(frame->IsRecording());
+
+    const int records = frame->RecordingDocument()->GetLimitHistory().Count();
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->accept();
+    });
+    frame->Action(CMainFrame::LimitsCommand)->trigger();
+    EXPECT_EQ(frame->RecordingDocument()->GetLimitHistory().Count(), records + 1);
+    EXPECT_TRUE(QFile::exists(installation.DataDir() + "/Config.fwc"));
+    ui.DestroyMainWindow();
+    app.ExitInstance();
 }
 
 } // namespace
