@@ -204,9 +204,21 @@ bool CChannelConfig::GetLogScale(int ch) const
     return ValidChannel(ch) && m_records[ch].logScale != 0;
 }
 
+void CChannelConfig::SetLogScale(int ch, bool on)
+{
+    if (ChannelRecord* r = Writable(ch))
+        r->logScale = on ? 1 : 0;
+}
+
 bool CChannelConfig::GetHorizontalLines(int ch) const
 {
     return ValidChannel(ch) && m_records[ch].horizontalLines != 0;
+}
+
+void CChannelConfig::SetHorizontalLines(int ch, bool on)
+{
+    if (ChannelRecord* r = Writable(ch))
+        r->horizontalLines = on ? 1 : 0;
 }
 
 LineStyle CChannelConfig::GetLineStyle(int ch, int kind) const

@@ -93,7 +93,9 @@ public:
     int GetSymbolIndex(int ch) const;
     void SetSymbolIndex(int ch, int index);
     bool GetLogScale(int ch) const;
+    void SetLogScale(int ch, bool on);
     bool GetHorizontalLines(int ch) const;
+    void SetHorizontalLines(int ch, bool on);
     LineStyle GetLineStyle(int ch, int kind) const;
     void SetLineStyle(int ch, int kind, const LineStyle& style);
     // The measuring range in the base unit; the display fields follow the unit (SetUnit).

@@ -17,7 +17,7 @@
 namespace {
 
 // Texts of the wizard's own messages.
-constexpr unsigned NotANumberMessage = 9720; // shared with the other dialogs' number fields
+constexpr unsigned NotANumberMessage = 9710; // shared with the other dialogs' number fields
 constexpr unsigned NoReadingMessage = 9731;
 
 // A page whose controls come from a dialog layout of the resource library.

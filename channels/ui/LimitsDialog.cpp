@@ -179,7 +179,7 @@ int CLimitsDialog::FindUnreadableField() const
 
 void CLimitsDialog::RefuseField(int field)
 {
-    QMessageBox::warning(this, QApplication::applicationDisplayName(), LoadString(9720));
+    QMessageBox::warning(this, QApplication::applicationDisplayName(), LoadString(9710));
     m_edits[field]->setFocus();
     m_edits[field]->selectAll();
 }

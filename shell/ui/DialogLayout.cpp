@@ -1,6 +1,7 @@
 // Loading dialog layouts from the resource library.
 #include "shell/ui/DialogLayout.h"
 
+#include "channels/ui/ChannelControls.h"
 #include "graph/ui/AdvBitmapButton.h"
 #include "graph/ui/AdvCalibrationChart.h"
 #include "graph/ui/AdvPictureButton.h"
@@ -46,6 +47,10 @@ private:
             return new CAdvPictureButton(parent);
         if (className == QLatin1String("CAdvCalibrationChart"))
             return new CAdvCalibrationChart(parent);
+        if (className == QLatin1String("CChannelListBox"))
+            return new CChannelListBox(parent);
+        if (className == QLatin1String("CChannelComboBox"))
+            return new CChannelComboBox(parent);
         return nullptr;
     }
 };

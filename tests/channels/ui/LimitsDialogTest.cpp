@@ -304,7 +304,7 @@ TEST_P(LimitsDialogRefusal, SaysSoAndStaysOnTheField)
         Click(d, 2);
     });
     EXPECT_FALSE(RunLimitsDialog(config, nullptr));
-    EXPECT_EQ(messages, QStringList{LoadString(9720)});
+    EXPECT_EQ(messages, QStringList{LoadString(9710)});
     EXPECT_EQ(messages.value(0), "Please enter a number.");
     EXPECT_TRUE(open);
     EXPECT_EQ(selected, 0);
