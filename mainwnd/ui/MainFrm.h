@@ -51,6 +51,7 @@ public:
         PressureCommand = 32826,
         CalibrateCommand = 32818,
         LimitsCommand = 32821,
+        ChannelsCommand = 32819,
         ViewCurrentDataBarCommand = 32825,
         ViewToolbarCommand = 59392,
         ViewStatusBarCommand = 59393,
@@ -185,6 +186,7 @@ private:
     void InterfaceCommandHandler();
     void PressureCommandHandler();
     void CalibrateCommandHandler();
+    void ChannelsCommandHandler();
     // The Limits and Relais dialog over `parent` (the frame, or the Start Recording dialog)
     // with the sequence after OK.
     void EditLimits(QWidget* parent);

@@ -4,9 +4,15 @@
 #include "mainwnd/ui/MainFrm.h"
 
 #include "channels/ui/CalibrationWizard.h"
+#include "channels/ui/EditChannelsDialog.h"
 #include "channels/ui/LimitsDialog.h"
 #include "mainwnd/ui/CurDataBar.h"
 #include "shell/ExceptionTools.h"
+#include "shell/Messages.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <algorithm>
 #include "shell/Logger.h"
 
 void CMainFrame::CalibrateCommandHandler()
@@ -44,4 +50,45 @@ void CMainFrame::EditLimits(QWidget* parent)
         UpdateAllViews(CLoggerDoc::HintEverything);
     });
     ClearStatusText();
+}
+
+void CMainFrame::ChannelsCommandHandler()
+{
+    CChannelConfig& config = *m_app->ChannelConfig();
+    const CChannelConfig old(config);
+    if (!RunEditChannelsDialog(config, this))
+        return;
+    bool basicChanged = false;
+    m_liveLoop->SetLiveEnabled(false);
+    GUARDED("MainFrm", 5859, [&] {
+        SetStatusTextId(5820);
+        bool changed[ChannelCount] = {};
+        basicChanged = old.CompareBasicSettings(config, changed);
+        // A channel that measures something else starts from its sensor's defaults.
+        for (int ch = 0; ch < ChannelCount; ++ch)
+            if (changed[ch])
+                config.ApplyDescription(ch);
+        config.Validate();
+        config.RecomputeAllCalibrations();
+        config.LoadSymbolBitmaps();
+        config.SetModified();
+        if (!config.Save())
+            ThrowFlow("MainFrm", __LINE__, QStringLiteral("The channels cannot be saved."));
+        const DeviceModel& model = m_app->Proxy()->Model();
+        if (!m_app->Proxy()->FillParameterBlock(config.GetRecordingInterval()))
+            ThrowFlow("MainFrm", __LINE__,
+                      QStringLiteral("The measuring device did not take the settings."));
+        config.SetDataBarUpdateInterval(
+            std::min(config.GetDataBarUpdateInterval(), model.maxUpdateInterval));
+        if (config.RemoveInactiveFromDataBar() || config.GetDataBarCount() == 0)
+            config.FillDataBarWithActive();
+        m_symbols.Load(config);
+        m_dataBar->RefreshBar();
+        UpdateAllViews(CLoggerDoc::HintConfiguration);
+    });
+    ClearStatusText();
+    m_liveLoop->SetLiveEnabled(true);
+    m_liveLoop->LiveUpdate(true);
+    if (basicChanged)
+        QMessageBox::information(this, QApplication::applicationDisplayName(), LoadString(5655));
 }

@@ -124,6 +124,9 @@ CMainFrame::CommandState CMainFrame::StateOf(int command) const
         return {device && connected};
     case InterfaceCommand:
         return {device && !IsRecording()};
+    case ChannelsCommand:
+        return {device && !IsRecording() && connected &&
+                m_app->Proxy()->Model().channelsEditable != 0};
     case PressureCommand:
         // The item stays only for devices whose humidity functions use the pressure.
         return {device, false, device && m_app->Proxy()->Model().usesAmbientPressure};
@@ -193,6 +196,9 @@ void CMainFrame::OnCommand(int commandId)
         break;
     case LimitsCommand:
         EditLimits(this);
+        break;
+    case ChannelsCommand:
+        ChannelsCommandHandler();
         break;
     case ViewCurrentDataBarCommand:
         m_dataBar->setVisible(!m_dataBar->isVisible());
