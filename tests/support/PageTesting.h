@@ -9,7 +9,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -32,6 +34,14 @@ ConfigWithChannels(const std::vector<std::pair<int, const char*>>& channels)
         config->SetChannelName(ch, QString::fromUtf8(name));
     }
     return config;
+}
+
+// Replaces the text of a field with `text`, typed as a user would.
+inline void Retype(QLineEdit* field, const QString& text)
+{
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, text);
 }
 
 // Closes the next modal message box as soon as it opens, and remembers its text.

@@ -22,6 +22,7 @@
 namespace {
 
 using page_testing::AnswerNextMessageBox;
+using page_testing::Retype;
 
 QListWidget* Channels(QWidget* page)
 {
@@ -34,12 +35,6 @@ QLineEdit* Upper(QWidget* page)
 QLineEdit* Lower(QWidget* page)
 {
     return Control<QLineEdit>(page, 1426);
-}
-void Retype(QLineEdit* field, const QString& text)
-{
-    field->selectAll();
-    QTest::keyClick(field, Qt::Key_Backspace);
-    QTest::keyClicks(field, text);
 }
 
 class SoundPageTest : public testing::Test

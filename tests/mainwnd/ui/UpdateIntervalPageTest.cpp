@@ -25,9 +25,7 @@ QLineEdit* Field(QWidget* page)
 }
 void Type(QWidget* page, const char* text)
 {
-    Field(page)->selectAll();
-    QTest::keyClick(Field(page), Qt::Key_Backspace);
-    QTest::keyClicks(Field(page), QString::fromUtf8(text));
+    page_testing::Retype(Field(page), QString::fromUtf8(text));
     QTest::keyClick(Field(page), Qt::Key_Return);
 }
 
