@@ -7,6 +7,7 @@
 #include "shell/Messages.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <cerrno>
 #include <fcntl.h>
 
@@ -88,11 +89,19 @@ int ExportIntervalOf(ExportChoice choice)
 
 QString NormaliseExportPath(const QString& path)
 {
-    QString stored = path.trimmed().toUpper();
+    // Kept as typed: file names on this system tell upper from lower case, so an upper-cased
+    // path would send the export to another file, or into a folder that does not exist.
+    QString stored = path.trimmed();
     if (stored.isEmpty())
         return stored;
     const qsizetype name = std::max(stored.lastIndexOf(u'/'), stored.lastIndexOf(u'\\')) + 1;
     if (!stored.mid(name).contains(u'.'))
         stored += QStringLiteral(".TXT");
     return stored;
+}
+
+bool IsExportFolderWritable(const QString& path)
+{
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    return folder.isDir() && folder.isWritable();
 }

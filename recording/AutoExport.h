@@ -25,6 +25,9 @@ enum class ExportChoice
 ExportChoice ExportChoiceFor(int interval);
 // The interval stored for a choice: -1 (off), 5, 10 or 30.
 int ExportIntervalOf(ExportChoice choice);
-// The path as stored: trimmed, upper case, ".TXT" added when it has no extension; empty
-// turns the export off.
+// The path as stored: trimmed, ".TXT" added when it has no extension; empty turns the
+// export off.
 QString NormaliseExportPath(const QString& path);
+// Whether the folder of the export file exists and may be written into (the file itself
+// need not exist yet).
+bool IsExportFolderWritable(const QString& path);

@@ -92,13 +92,27 @@ TEST(AutoExportSettings, PageChoicesAndStoredPaths)
     EXPECT_EQ(ExportIntervalOf(ExportChoice::Off), -1);
 
     const std::pair<const char*, const char*> paths[] = {
-        {"c:\\data\\now", "C:\\DATA\\NOW.TXT"},
-        {"  /tmp/values.csv ", "/TMP/VALUES.CSV"},
-        {"/data.d/now", "/DATA.D/NOW.TXT"},
+        {"c:\\data\\now", "c:\\data\\now.TXT"},
+        {"  /tmp/values.csv ", "/tmp/values.csv"},
+        {"/data.d/now", "/data.d/now.TXT"},
+        {"/home/Anna/Export/Now", "/home/Anna/Export/Now.TXT"},
         {"   ", ""},
     };
     for (const auto& [in, out] : paths)
         EXPECT_EQ(NormaliseExportPath(QString::fromLatin1(in)).toStdString(), out) << in;
+}
+
+TEST_F(AutoExport, TheFolderOfTheExportFileMustExist)
+{
+    QFile plain(dir.filePath(QStringLiteral("plain")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    const std::pair<QString, bool> paths[] = {
+        {dir.filePath(QStringLiteral("NOW.TXT")), true},
+        {dir.filePath(QStringLiteral("missing/NOW.TXT")), false},
+        {dir.filePath(QStringLiteral("plain/NOW.TXT")), false},
+    };
+    for (const auto& [path, writable] : paths)
+        EXPECT_EQ(IsExportFolderWritable(path), writable) << path.toStdString();
 }
 
 } // namespace

@@ -161,9 +161,10 @@ INSTANTIATE_TEST_SUITE_P(
         SingleCase{":/bitmaps/113.svg", 400, 260}, SingleCase{":/bitmaps/100.svg", 96, 96},
         SingleCase{":/bitmaps/109.svg", 16, 16}, SingleCase{":/bitmaps/110.svg", 16, 16},
         SingleCase{":/bitmaps/111.svg", 16, 16}, SingleCase{":/bitmaps/112.svg", 16, 16},
-        SingleCase{":/icons/5400.svg", 32, 32}, SingleCase{":/icons/5401.svg", 32, 32},
-        SingleCase{":/icons/5402.svg", 32, 32}, SingleCase{":/icons/5403.svg", 32, 32},
-        SingleCase{":/cursors/5500.svg", 32, 32}, SingleCase{":/cursors/5501.svg", 32, 32}));
+        SingleCase{":/bitmaps/122.svg", 16, 16}, SingleCase{":/icons/5400.svg", 32, 32},
+        SingleCase{":/icons/5401.svg", 32, 32}, SingleCase{":/icons/5402.svg", 32, 32},
+        SingleCase{":/icons/5403.svg", 32, 32}, SingleCase{":/cursors/5500.svg", 32, 32},
+        SingleCase{":/cursors/5501.svg", 32, 32}));
 
 class CursorPicture : public ::testing::TestWithParam<const char*>
 {
