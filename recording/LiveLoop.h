@@ -45,6 +45,8 @@ public:
     void SetPending(int pending) { m_pending = pending; }
     int GetPending() const { return m_pending; }
     void SetLiveEnabled(bool enabled) { m_liveEnabled = enabled; }
+    // The data bar is refreshed at the next tick (its update interval changed).
+    void RestartBarCountdown() { m_barCountdown = 1; }
 
     // Sounds per channel (upper and lower threshold).
     void SetSounds(int channel, const QString& upper, const QString& lower);

@@ -18,7 +18,6 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMdiArea>
-#include <QSoundEffect>
 #include <QStatusBar>
 #include <QTimerEvent>
 
@@ -128,6 +127,11 @@ void CMainFrame::LoadSettings()
         m_liveLoop->SetSounds(channel,
                               settings.GetString(kSound, QStringLiteral("Hi%1").arg(channel)),
                               settings.GetString(kSound, QStringLiteral("Lo%1").arg(channel)));
+    LoadExportSettings();
+}
+
+void CMainFrame::LoadExportSettings()
+{
     m_liveLoop->SetExport(m_exportFile, m_exportPeriod,
                           m_app->Numbers().decimalSeparator.isEmpty()
                               ? QChar(u'.')

@@ -8,6 +8,7 @@
 #include "device/MeasuringDeviceProxy.h"
 #include "graph/ui/LoggerView.h"
 #include "mainwnd/ui/ContextHelp.h"
+#include "mainwnd/ui/SoundPlayer.h"
 #include "recording/LiveLoop.h"
 #include "recording/LoggerDoc.h"
 #include "recording/RecordingSession.h"
@@ -30,7 +31,6 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
-class QSoundEffect;
 
 class CMainFrame : public QMainWindow,
                    public IDeviceConnectionUi,
@@ -52,6 +52,14 @@ public:
         CalibrateCommand = 32818,
         LimitsCommand = 32821,
         ChannelsCommand = 32819,
+        OptionsCommand = 32809,
+        OptionsToolbarCommand = 32816,
+        OptionsDataBarCommand = 32813,
+        OptionsColoursCommand = 32812,
+        OptionsGraphLinesCommand = 32814,
+        OptionsUpdateIntervalCommand = 32815,
+        OptionsAutoExportCommand = 32811,
+        OptionsUnitsCommand = 32817,
         ViewCurrentDataBarCommand = 32825,
         ViewToolbarCommand = 59392,
         ViewStatusBarCommand = 59393,
@@ -174,6 +182,8 @@ private:
     void RestoreBarLayout();
     void ArrangeIcons();
     void LoadSettings();
+    // Hands the automatic export's file and period to the live loop.
+    void LoadExportSettings();
     void SaveFrameKeys();
     // The recording's windows: the first one and the others the layouts name.
     void RestoreRecordingWindows();
@@ -187,6 +197,8 @@ private:
     void PressureCommandHandler();
     void CalibrateCommandHandler();
     void ChannelsCommandHandler();
+    // The Options sheet opened at `page`, with the sequence after OK.
+    void OptionsCommandHandler(int page);
     // The Limits and Relais dialog over `parent` (the frame, or the Start Recording dialog)
     // with the sequence after OK.
     void EditLimits(QWidget* parent);
@@ -219,5 +231,5 @@ private:
     CCurrentDataDialog* m_currentDataDialog = nullptr;
     CExitProgramDialog* m_exitDialog = nullptr;
     std::unique_ptr<CTransmittingDataBlocksDialog> m_progress;
-    std::unique_ptr<QSoundEffect> m_sound;
+    CSoundPlayer m_sound;
 };

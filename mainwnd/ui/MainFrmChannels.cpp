@@ -10,10 +10,10 @@
 #include "shell/ExceptionTools.h"
 #include "shell/Messages.h"
 
+#include "shell/Logger.h"
 #include <QApplication>
 #include <QMessageBox>
 #include <algorithm>
-#include "shell/Logger.h"
 
 void CMainFrame::CalibrateCommandHandler()
 {

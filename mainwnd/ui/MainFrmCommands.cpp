@@ -4,6 +4,7 @@
 #include "device/ui/DeviceDialogs.h"
 #include "mainwnd/ui/CurDataBar.h"
 #include "mainwnd/ui/CurrentDataDialog.h"
+#include "mainwnd/ui/OptionsSheet.h"
 #include "recording/ui/StartRecordingDialog.h"
 #include "shell/ExceptionTools.h"
 #include "shell/Logger.h"
@@ -30,6 +31,32 @@ constexpr int kContextMenus = 5301;
 constexpr int kMainMenu = 5303;
 constexpr int kDocumentMenu = 5305;
 constexpr int kAccelerators = 5303;
+
+// The Options sheet's commands and the page each opens it at.
+struct OptionsPageCommand
+{
+    int command;
+    int page;
+};
+constexpr OptionsPageCommand kOptionsPages[] = {
+    {CMainFrame::OptionsCommand, COptionsSheet::ToolbarPage},
+    {CMainFrame::OptionsToolbarCommand, COptionsSheet::ToolbarPage},
+    {CMainFrame::OptionsDataBarCommand, COptionsSheet::DataBarPage},
+    {CMainFrame::OptionsColoursCommand, COptionsSheet::ColoursPage},
+    {CMainFrame::OptionsGraphLinesCommand, COptionsSheet::GraphLinesPage},
+    {CMainFrame::OptionsUpdateIntervalCommand, COptionsSheet::UpdateIntervalPage},
+    {CMainFrame::OptionsAutoExportCommand, COptionsSheet::AutoExportPage},
+    {CMainFrame::OptionsUnitsCommand, COptionsSheet::UnitsPage},
+};
+
+// The page a command opens the Options sheet at; -1 for other commands.
+int OptionsPageOf(int command)
+{
+    for (const OptionsPageCommand& entry : kOptionsPages)
+        if (entry.command == command)
+            return entry.page;
+    return -1;
+}
 
 bool IsToggle(int command)
 {
@@ -114,6 +141,8 @@ CMainFrame::CommandState CMainFrame::StateOf(int command) const
 {
     const bool connected = IsConnected();
     const bool device = m_app != nullptr && m_liveLoop != nullptr;
+    if (OptionsPageOf(command) >= 0)
+        return {device};
     switch (command) {
     case StartRecordingCommand:
         return {device && !IsRecording() && connected};
@@ -175,6 +204,11 @@ void CMainFrame::OnCommand(int commandId)
     // A key or a button can ask for a command whose menu item is disabled.
     if (!StateOf(commandId).enabled)
         return;
+    if (const int page = OptionsPageOf(commandId); page >= 0) {
+        OptionsCommandHandler(page);
+        UpdateCommandStates();
+        return;
+    }
     switch (commandId) {
     case StartRecordingCommand:
         StartRecordingCommandHandler();

@@ -12,12 +12,8 @@
 #include "shell/ui/SplashWnd.h"
 
 #include <QApplication>
-#include <QAudioDevice>
 #include <QLabel>
-#include <QMediaDevices>
 #include <QMessageBox>
-#include <QSoundEffect>
-#include <QUrl>
 
 void CMainFrame::SetStatusText(const QString& text)
 {
@@ -77,14 +73,7 @@ void CMainFrame::UpdateCurrentDataRow(int channel, double value)
 
 void CMainFrame::PlaySound(const QString& file)
 {
-    // Without an audio output a sound effect would pretend to play; skip it then.
-    if (file.isEmpty() || QMediaDevices::audioOutputs().isEmpty())
-        return;
-    if (m_sound && m_sound->isPlaying())
-        return;
-    m_sound = std::make_unique<QSoundEffect>();
-    m_sound->setSource(QUrl::fromLocalFile(file));
-    m_sound->play();
+    m_sound.Play(file);
 }
 
 void CMainFrame::SetDownloading(bool downloading)

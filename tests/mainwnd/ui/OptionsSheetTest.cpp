@@ -1,0 +1,134 @@
+// The Options sheet in the running window: its eight pages in order, a picture of each, OK
+// refused while a page refuses its input, and OK applying and keeping the settings.
+#include "mainwnd/ui/OptionsSheet.h"
+#include "mainwnd/ui/MainFrm.h"
+#include "mainwnd/ui/SimulatorInstallation.h"
+#include "recording/ui/AutoExportPage.h"
+#include "shell/Logger.h"
+#include "shell/Profile.h"
+#include "shell/ui/LoggerUi.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QTabWidget>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::BinDir;
+using testing_support::SimulatorInstallation;
+
+class OptionsSheetTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(app.InitInstance({"-device", "0"}, ui));
+        frame = ui.MainFrame();
+        ASSERT_NE(frame, nullptr);
+    }
+    void TearDown() override
+    {
+        ui.DestroyMainWindow();
+        app.ExitInstance();
+    }
+
+    // The automatic export page of an open sheet.
+    static CAutoExportDialogPage& ExportPage(COptionsSheet& sheet)
+    {
+        auto* tabs = sheet.findChild<QTabWidget*>("OptionsPages");
+        return *static_cast<CAutoExportDialogPage*>(tabs->widget(COptionsSheet::AutoExportPage));
+    }
+
+    // Opens the sheet with `command` and runs `work` on it while it is open.
+    void WithSheet(int command, const std::function<void(COptionsSheet&)>& work)
+    {
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            auto* sheet = qobject_cast<COptionsSheet*>(QApplication::activeModalWidget());
+            ASSERT_NE(sheet, nullptr);
+            ran = true;
+            work(*sheet);
+            if (sheet->isVisible())
+                sheet->reject();
+        });
+        frame->OnCommand(command);
+        EXPECT_TRUE(ran);
+    }
+
+    SimulatorInstallation installation;
+    CLoggerUi ui;
+    CLoggerApp app{installation.ProgramFile()};
+    CMainFrame* frame = nullptr;
+};
+
+TEST_F(OptionsSheetTest, EightPagesInOrderEachOpenedByItsCommand)
+{
+    const struct
+    {
+        int command;
+        int page;
+        const char* title;
+    } pages[] = {
+        {CMainFrame::OptionsCommand, 0, "Tool Bar"},
+        {CMainFrame::OptionsDataBarCommand, 1, "Current Data Bar"},
+        {CMainFrame::OptionsColoursCommand, 2, "Colors"},
+        {CMainFrame::OptionsGraphLinesCommand, 3, "Graph Lines"},
+        {CMainFrame::OptionsUpdateIntervalCommand, 5, "Update Interval"},
+        {CMainFrame::OptionsAutoExportCommand, 6, "Automatic Export"},
+        {CMainFrame::OptionsUnitsCommand, 7, "Units"},
+    };
+    QDir().mkpath(BinDir() + "/../screenshots");
+    for (const auto& p : pages)
+        WithSheet(p.command, [&](COptionsSheet& sheet) {
+            EXPECT_EQ(sheet.windowTitle(), "Options");
+            EXPECT_EQ(sheet.CurrentPage(), p.page) << p.title;
+            auto* tabs = sheet.findChild<QTabWidget*>("OptionsPages");
+            ASSERT_NE(tabs, nullptr);
+            ASSERT_EQ(tabs->count(), 8);
+            EXPECT_EQ(tabs->tabText(p.page), p.title);
+            EXPECT_EQ(tabs->tabText(4), "Sound");
+            sheet.grab().save(BinDir() +
+                              QStringLiteral("/../screenshots/options-page-%1.png").arg(p.page));
+        });
+}
+
+TEST_F(OptionsSheetTest, AnExportFolderThatDoesNotExistKeepsTheSheetOpen)
+{
+    QString refusal;
+    WithSheet(CMainFrame::OptionsCommand, [&](COptionsSheet& sheet) {
+        ExportPage(sheet).SetSettings(installation.root.filePath("no/such/folder/export.txt"), 10);
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                refusal = box->text();
+                box->accept();
+            }
+        });
+        sheet.accept();
+        EXPECT_TRUE(sheet.isVisible());
+        EXPECT_EQ(sheet.CurrentPage(), COptionsSheet::AutoExportPage);
+    });
+    EXPECT_FALSE(refusal.isEmpty());
+    EXPECT_TRUE(Settings().GetString("Record", "CurExportFile").isEmpty());
+}
+
+TEST_F(OptionsSheetTest, OkAppliesAndKeepsTheExportAsTyped)
+{
+    const QString path = installation.root.filePath("Export/Today");
+    QDir().mkpath(installation.root.filePath("Export"));
+    WithSheet(CMainFrame::OptionsAutoExportCommand, [&](COptionsSheet& sheet) {
+        ExportPage(sheet).SetSettings(path, 10);
+        sheet.accept();
+        EXPECT_FALSE(sheet.isVisible());
+    });
+    // The path keeps its letter case; without an extension it gets ".TXT".
+    EXPECT_EQ(Settings().GetString("Record", "CurExportFile"), path + ".TXT");
+    EXPECT_EQ(Settings().GetInt("Record", "CurExportDist", 0), 10);
+    frame->OnTimerTick();
+    EXPECT_TRUE(QFile::exists(path + ".TXT"));
+}
+
+} // namespace
