@@ -1,6 +1,8 @@
 // The Options sheet in the running window: its eight pages in order, a picture of each, OK
 // refused while a page refuses its input, and OK applying and keeping the settings.
 #include "mainwnd/ui/OptionsSheet.h"
+#include "mainwnd/ui/AdvToolBar.h"
+#include "mainwnd/ui/CurDataBar.h"
 #include "mainwnd/ui/MainFrm.h"
 #include "mainwnd/ui/SimulatorInstallation.h"
 #include "recording/ui/AutoExportPage.h"
@@ -10,8 +12,13 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QLoggingCategory>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -129,6 +136,91 @@ TEST_F(OptionsSheetTest, OkAppliesAndKeepsTheExportAsTyped)
     EXPECT_EQ(Settings().GetInt("Record", "CurExportDist", 0), 10);
     frame->OnTimerTick();
     EXPECT_TRUE(QFile::exists(path + ".TXT"));
+}
+
+// What the pages did on the toolbar is undone by Cancel.
+TEST_F(OptionsSheetTest, CancelGivesTheToolbarBackItsButtons)
+{
+    const auto before = frame->ToolBar()->GetButtons();
+    WithSheet(CMainFrame::OptionsToolbarCommand, [&](COptionsSheet& sheet) {
+        auto* remove = sheet.findChild<QPushButton*>("c1382");
+        ASSERT_NE(remove, nullptr);
+        remove->click();
+        remove->click();
+        EXPECT_EQ(frame->ToolBar()->GetButtons().size() + 2, before.size());
+        sheet.reject();
+    });
+    EXPECT_EQ(frame->ToolBar()->GetButtons().size(), before.size());
+}
+
+// A unit chosen on the Units page shows in the data bar at once.
+TEST_F(OptionsSheetTest, AChangedUnitShowsInTheDataBarAtOnce)
+{
+    WithSheet(CMainFrame::OptionsUnitsCommand, [&](COptionsSheet& sheet) {
+        auto* channels = sheet.findChild<QListWidget*>("c1388");
+        auto* units = sheet.findChild<QListWidget*>("c1389");
+        ASSERT_NE(channels, nullptr);
+        ASSERT_NE(units, nullptr);
+        channels->setCurrentRow(0); // Temperature
+        const QList<QListWidgetItem*> fahrenheit =
+            units->findItems("Degree Fahrenheit", Qt::MatchStartsWith);
+        ASSERT_EQ(fahrenheit.size(), 1);
+        units->setCurrentItem(fahrenheit[0]);
+        sheet.accept();
+    });
+    EXPECT_EQ(app.ChannelConfig()->GetUnitSymbol(0), QString::fromUtf8("\u00b0F"));
+    // The bar says what it draws under its logging category.
+    static QStringList drawn;
+    drawn.clear();
+    QLoggingCategory::setFilterRules("sylmo.databar.debug=true");
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { drawn.append(text); });
+    frame->DataBar()->grab();
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules("sylmo.databar.debug=false");
+    ASSERT_FALSE(drawn.filter("tile 0: ").isEmpty());
+    EXPECT_TRUE(drawn.filter("tile 0: ").first().endsWith(QString::fromUtf8("\u00b0F")))
+        << drawn.join(u'\n').toStdString();
+}
+
+// Channels can be edited only on devices whose channels are editable, and not while recording;
+// OK without a change of basic settings saves the channels and says nothing.
+TEST(ChannelsCommand, EnabledByTheDeviceAndOkSavesTheChannels)
+{
+    {
+        SimulatorInstallation installation;
+        CLoggerUi ui;
+        CLoggerApp app(installation.ProgramFile());
+        ASSERT_TRUE(app.InitInstance({"-device", "0"}, ui));
+        EXPECT_FALSE(ui.MainFrame()->StateOf(CMainFrame::ChannelsCommand).enabled);
+        ui.DestroyMainWindow();
+        app.ExitInstance();
+    }
+    SimulatorInstallation installation;
+    CLoggerUi ui;
+    CLoggerApp app(installation.ProgramFile());
+    ASSERT_TRUE(app.InitInstance({"-device", "4"}, ui));
+    CMainFrame* frame = ui.MainFrame();
+    ASSERT_TRUE(frame->StateOf(CMainFrame::ChannelsCommand).enabled);
+    QStringList boxes;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        // Any message box after OK would be recorded here.
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                boxes.append(box->text());
+                box->accept();
+            }
+        });
+        dialog->accept();
+    });
+    frame->OnCommand(CMainFrame::ChannelsCommand);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    EXPECT_TRUE(
+        QFile::exists(installation.DataDir().replace("Data_0_0", "Data_4_0") + "/Config.fwc"));
+    ui.DestroyMainWindow();
+    app.ExitInstance();
 }
 
 } // namespace
