@@ -7,11 +7,13 @@
 #include "mainwnd/ui/SimulatorInstallation.h"
 #include "recording/ui/AutoExportPage.h"
 #include "shell/Logger.h"
+#include "shell/Messages.h"
 #include "shell/Profile.h"
 #include "shell/ui/LoggerUi.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -217,6 +219,25 @@ TEST(ChannelsCommand, EnabledByTheDeviceAndOkSavesTheChannels)
     });
     frame->OnCommand(CMainFrame::ChannelsCommand);
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+
+    // Another input for the first channel changes its basic settings: 5655 says so.
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* input = dialog->findChild<QComboBox*>("c1075");
+        ASSERT_NE(input, nullptr);
+        ASSERT_GT(input->count(), 1);
+        input->setCurrentIndex(input->currentIndex() == 0 ? 1 : 0);
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                boxes.append(box->text());
+                box->accept();
+            }
+        });
+        dialog->accept();
+    });
+    frame->OnCommand(CMainFrame::ChannelsCommand);
+    EXPECT_EQ(boxes, QStringList{LoadString(5655)});
     EXPECT_TRUE(
         QFile::exists(installation.DataDir().replace("Data_0_0", "Data_4_0") + "/Config.fwc"));
     ui.DestroyMainWindow();
