@@ -5,20 +5,49 @@
 
 namespace {
 
-// The configuration's getter and setter of each field, in LimitField order.
-struct FieldAccess
+// The configuration's value of a field, and writing it.
+double ReadField(const CChannelConfig& config, int ch, LimitField field)
 {
-    double (CChannelConfig::*get)(int) const;
-    void (CChannelConfig::*set)(int, double);
-};
-constexpr FieldAccess kFields[LimitFieldCount] = {
-    {&CChannelConfig::GetUpperLimit, &CChannelConfig::SetUpperLimit},
-    {&CChannelConfig::GetUpperRelayOn, &CChannelConfig::SetUpperRelayOn},
-    {&CChannelConfig::GetUpperRelayOff, &CChannelConfig::SetUpperRelayOff},
-    {&CChannelConfig::GetLowerLimit, &CChannelConfig::SetLowerLimit},
-    {&CChannelConfig::GetLowerRelayOn, &CChannelConfig::SetLowerRelayOn},
-    {&CChannelConfig::GetLowerRelayOff, &CChannelConfig::SetLowerRelayOff},
-};
+    switch (field) {
+    case LimitField::UpperLimit:
+        return config.GetUpperLimit(ch);
+    case LimitField::UpperRelayOn:
+        return config.GetUpperRelayOn(ch);
+    case LimitField::UpperRelayOff:
+        return config.GetUpperRelayOff(ch);
+    case LimitField::LowerLimit:
+        return config.GetLowerLimit(ch);
+    case LimitField::LowerRelayOn:
+        return config.GetLowerRelayOn(ch);
+    case LimitField::LowerRelayOff:
+        return config.GetLowerRelayOff(ch);
+    }
+    return 0.0;
+}
+
+void WriteField(CChannelConfig& config, int ch, LimitField field, double value)
+{
+    switch (field) {
+    case LimitField::UpperLimit:
+        config.SetUpperLimit(ch, value);
+        break;
+    case LimitField::UpperRelayOn:
+        config.SetUpperRelayOn(ch, value);
+        break;
+    case LimitField::UpperRelayOff:
+        config.SetUpperRelayOff(ch, value);
+        break;
+    case LimitField::LowerLimit:
+        config.SetLowerLimit(ch, value);
+        break;
+    case LimitField::LowerRelayOn:
+        config.SetLowerRelayOn(ch, value);
+        break;
+    case LimitField::LowerRelayOff:
+        config.SetLowerRelayOff(ch, value);
+        break;
+    }
+}
 
 } // namespace
 
@@ -30,7 +59,7 @@ CLimitsEdit::CLimitsEdit(const CChannelConfig& config)
             continue;
         Row row{ch, {}, {}, {}};
         for (int f = 0; f < LimitFieldCount; ++f) {
-            row.base[f] = (config.*kFields[f].get)(ch);
+            row.base[f] = ReadField(config, ch, LimitField(f));
             row.display[f] = config.ToDisplayUnit(ch, row.base[f]);
         }
         m_rows.push_back(row);
@@ -90,7 +119,7 @@ void CLimitsEdit::ApplyTo(CChannelConfig& config) const
         for (int f = 0; f < LimitFieldCount; ++f) {
             const double value =
                 row.edited[f] ? config.FromDisplayUnit(row.channel, row.display[f]) : row.base[f];
-            (config.*kFields[f].set)(row.channel, value);
+            WriteField(config, row.channel, LimitField(f), value);
         }
         config.SetRelay(row.channel, m_relays[row.channel]);
     }
