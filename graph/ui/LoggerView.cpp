@@ -463,6 +463,47 @@ void CLoggerView::ToggleChannel(int ch)
     ApplyChanges(arrangement.ToggleChannel(ch));
 }
 
+void CLoggerView::ApplyFormat(const ViewLayout& edited)
+{
+    int count = 0;
+    while (count < MaxPanels &&
+           (edited.channelCount[count][LeftSide] > 0 || edited.channelCount[count][RightSide] > 0))
+        ++count;
+    count = std::max(count, 1);
+    if (count != m_layout.panelCount)
+        m_layout.activePanel = 0;
+    for (int i = count; i < MaxPanels; ++i) {
+        delete m_panels[std::size_t(i)];
+        m_panels[std::size_t(i)] = nullptr;
+    }
+    m_layout.panelCount = count;
+    for (int i = 0; i < count; ++i)
+        CreatePanelWindow(i);
+    std::copy(&edited.logarithmic[0][0], &edited.logarithmic[0][0] + MaxPanels * 2,
+              &m_layout.logarithmic[0][0]);
+    const int flags = MaxPanels * 2 * MaxAxisChannels;
+    std::copy(&edited.showUpperLimitLine[0][0][0], &edited.showUpperLimitLine[0][0][0] + flags,
+              &m_layout.showUpperLimitLine[0][0][0]);
+    std::copy(&edited.showLowerLimitLine[0][0][0], &edited.showLowerLimitLine[0][0][0] + flags,
+              &m_layout.showLowerLimitLine[0][0][0]);
+    LayOutView();
+    CViewArrangement arrangement(m_layout, *m_channels);
+    for (int p = 0; p < count; ++p) {
+        ViewChanges changes;
+        changes.steps.push_back(arrangement.SetPanelAxes(
+            p, edited.channelCount[p][LeftSide], edited.channelCount[p][RightSide],
+            edited.channel[p][LeftSide], edited.channel[p][RightSide], true));
+        ApplyChanges(changes);
+        for (int side = 0; side < 2; ++side)
+            if (m_layout.channelCount[p][side] > 0)
+                m_panels[std::size_t(p)]->GetValueAxis(side).SetLogarithmic(
+                    m_layout.logarithmic[p][side] != 0);
+    }
+    std::copy(std::begin(edited.grid), std::end(edited.grid), std::begin(m_layout.grid));
+    LayOutView();
+    RepaintAll();
+}
+
 // --- zoom ---
 
 void CLoggerView::ZoomTime(int command)

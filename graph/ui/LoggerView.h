@@ -121,6 +121,9 @@ public:
     void ToggleDataBarChannel(const CChannelConfig& global, int slot);
     // Shows channel `ch` of the document where the view puts a new channel, or takes it away.
     void ToggleChannel(int ch);
+    // Rebuilds the panels from an arrangement edited in the Axis Assignment and Format dialog:
+    // as many panels as have an axis from the bottom up, their flags, lists and grids.
+    void ApplyFormat(const ViewLayout& edited);
     // A hint of the document (CLoggerDoc::Hint).
     void OnUpdate(int hint);
 

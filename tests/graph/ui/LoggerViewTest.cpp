@@ -289,4 +289,29 @@ TEST_F(LoggerViewTest, ACommentIsPlacedWhereThePlotIsClicked)
     EXPECT_EQ(placed.position, int(double(at.y()) / plot.height() * 100));
 }
 
+// The arrangement edited in the Format dialog rebuilds the panels: the upper panel's axis
+// taken away removes that panel; flags and grids are taken over.
+TEST_F(LoggerViewTest, AnEditedArrangementRebuildsThePanels)
+{
+    auto doc = Record(30);
+    auto view = Show(*doc);
+    for (const int ch : {0, 5, 2}) // °C left, hPa right, % a second panel
+        view->ToggleChannel(ch);
+    ASSERT_EQ(view->GetPanelCount(), 2);
+    ViewLayout edited = view->Layout();
+    edited.channelCount[1][LeftSide] = 0;
+    edited.showUpperLimitLine[0][LeftSide][0] = 1;
+    edited.logarithmic[0][RightSide] = 1;
+    edited.grid[2] = 0;
+    view->ApplyFormat(edited);
+    EXPECT_EQ(view->GetPanelCount(), 1);
+    EXPECT_EQ(view->GetPanelWindow(1), nullptr);
+    EXPECT_EQ(view->GetChannel(0, LeftSide, 0), 0);
+    EXPECT_EQ(view->GetChannel(0, RightSide, 0), 5);
+    EXPECT_EQ(view->Layout().showUpperLimitLine[0][LeftSide][0], 1);
+    EXPECT_TRUE(view->GetPanelWindow(0)->GetValueAxis(RightSide).IsLogarithmic());
+    EXPECT_FALSE(view->IsGridOn(2));
+    EXPECT_TRUE(view->IsGridOn(0));
+}
+
 } // namespace
