@@ -433,11 +433,9 @@ void CLoggerView::ApplyChanges(const ViewChanges& changes)
         QApplication::beep();
 }
 
-void CLoggerView::ZoomAuto(int panel, int side)
+ValueSpan CLoggerView::GetAutoRange(int panel, int side) const
 {
-    const int count = m_layout.channelCount[panel][side];
-    if (count == 0)
-        return;
+    const int count = GetChannelCount(panel, side);
     const std::span<const std::int32_t> list(m_layout.channel[panel][side], std::size_t(count));
     const TimeSpan visible = m_timeAxis.GetTimeRange(-1, -1);
     const CChannelConfig& config = m_document.GetChannelConfig();
@@ -447,7 +445,14 @@ void CLoggerView::ZoomAuto(int panel, int side)
         if (m_document.GetMinMax(ch, visible.first, visible.last, low, high))
             data.push_back({config.ToDisplayUnit(ch, low), config.ToDisplayUnit(ch, high)});
     }
-    const ValueSpan span = AutoRange(ConfiguredRange(*m_channels, list), data);
+    return AutoRange(ConfiguredRange(*m_channels, list), data);
+}
+
+void CLoggerView::ZoomAuto(int panel, int side)
+{
+    if (m_layout.channelCount[panel][side] == 0)
+        return;
+    const ValueSpan span = GetAutoRange(panel, side);
     m_panels[std::size_t(panel)]->GetValueAxis(side).ZoomToRange(span.low, span.high);
 }
 

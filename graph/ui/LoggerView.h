@@ -132,6 +132,8 @@ public:
     // The range zooms of a dragged rectangle.
     void ZoomTimeToRange(ProgramTime t1, ProgramTime t2);
     void ZoomValueToRange(int panel, int side, double low, double high);
+    // The span Auto would show on that axis now: its channels' data in the visible time.
+    ValueSpan GetAutoRange(int panel, int side) const;
     // One line of a scroll bar, as a wheel notch over a panel scrolls.
     void ScrollTimeByLine(int lines);
     void ScrollValueByLine(int panel, int side, int lines);
