@@ -6,6 +6,7 @@
 #include "graph/ui/AdvScrollBar.h"
 #include "graph/ui/AxisWnd.h"
 #include "graph/ui/PaletteSystemColours.h"
+#include "graph/ui/ZoomSheet.h"
 #include "recording/LoggerDoc.h"
 
 #include <QAbstractPrintDialog>
@@ -643,8 +644,9 @@ bool CLoggerView::IsCommandEnabled(int command) const
         const ProgramTime previous = m_document.GetPrevCommentTime(m_timeAxis.GetCenterTime());
         return !IsAtStart() && previous >= 0 && previous < m_timeAxis.GetCenterTime();
     }
+    case ZoomAndRange:
+        return true;
     default:
-        // The Zoom and Range sheet and the Format dialog are not part of this view yet.
         return false;
     }
 }
@@ -663,6 +665,9 @@ void CLoggerView::OnCommand(int command)
     switch (command) {
     case Comment:
         m_panels[0]->Graph().BeginCommentPlacement();
+        break;
+    case ZoomAndRange:
+        RunZoomSheet(*this, this);
         break;
     case NextComment:
         GoToComment(true);

@@ -25,7 +25,7 @@ namespace {
 
 constexpr unsigned kSheetTitle = 6120;
 constexpr unsigned kPanelTitle = 6121;
-constexpr unsigned kNoNumber = 9760;
+constexpr unsigned kNoNumber = 9710;
 constexpr unsigned kBeginNotBeforeEnd = 9761;
 constexpr unsigned kLowNotBelowHigh = 9762;
 

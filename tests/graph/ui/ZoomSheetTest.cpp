@@ -226,7 +226,7 @@ struct BadInputCase
 };
 
 const BadInputCase kBadInputs[] = {
-    {"LettersForAValue", 1, 1392, "ten", 9760}, {"NothingForAValue", 1, 1409, "", 9760},
+    {"LettersForAValue", 1, 1392, "ten", 9710}, {"NothingForAValue", 1, 1409, "", 9710},
     {"LowAboveHigh", 1, 1392, "90000", 9762},   {"LowEqualToHigh", 1, 1409, "0", 9762},
     {"EndBeforeBegin", 0, 1413, nullptr, 9761},
 };
