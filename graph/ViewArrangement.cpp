@@ -144,14 +144,14 @@ bool Holds(std::span<const std::int32_t> list, int ch)
 
 } // namespace
 
-bool CViewArrangement::SameUnit(int a, int b) const
+bool SameUnit(const IViewChannels& channels, int a, int b)
 {
-    const Quantity quantity = m_channels.GetQuantity(a);
-    if (quantity != m_channels.GetQuantity(b))
+    const Quantity quantity = channels.GetQuantity(a);
+    if (quantity != channels.GetQuantity(b))
         return false;
     if (quantity == Quantity::UserDefined)
-        return m_channels.GetUnitSymbol(a) == m_channels.GetUnitSymbol(b);
-    return m_channels.GetUnit(a) == m_channels.GetUnit(b);
+        return channels.GetUnitSymbol(a) == channels.GetUnitSymbol(b);
+    return channels.GetUnit(a) == channels.GetUnit(b);
 }
 
 int CViewArrangement::UsedSides(int panel) const
@@ -295,7 +295,7 @@ void CViewArrangement::AddChannel(int ch, ViewChanges& changes)
         bool candidate = false;
         for (int s = 0; s < 2; ++s) {
             counts[s] = m_layout.channelCount[p][s];
-            sameUnit[s] = counts[s] > 0 && SameUnit(m_layout.channel[p][s][0], ch);
+            sameUnit[s] = counts[s] > 0 && SameUnit(m_channels, m_layout.channel[p][s][0], ch);
             candidate = candidate || counts[s] == 0 || sameUnit[s];
         }
         if (!candidate)

@@ -38,6 +38,10 @@ public:
     virtual double GetDisplayResolution(int ch) const = 0;
 };
 
+// Whether two channels can share a value axis: the same quantity and unit, or for the
+// user-defined quantity the same unit text.
+bool SameUnit(const IViewChannels& channels, int a, int b);
+
 // The channels of a channel configuration (the global one, or a file document's own).
 class CConfigViewChannels final : public IViewChannels
 {
@@ -235,7 +239,6 @@ private:
     void MergeSingleAxisPanels(ViewChanges& changes);
     bool RemoveFromSide(int ch, int side, ViewChanges& changes);
     void AddChannel(int ch, ViewChanges& changes);
-    bool SameUnit(int a, int b) const;
     int UsedSides(int panel) const;
 
     ViewLayout& m_layout;
