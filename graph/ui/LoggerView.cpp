@@ -5,6 +5,7 @@
 #include "graph/ColourSettings.h"
 #include "graph/ui/AdvScrollBar.h"
 #include "graph/ui/AxisWnd.h"
+#include "graph/ui/FormatDialog.h"
 #include "graph/ui/PaletteSystemColours.h"
 #include "graph/ui/ZoomSheet.h"
 #include "recording/LoggerDoc.h"
@@ -471,6 +472,8 @@ void CLoggerView::ToggleChannel(int ch)
 
 void CLoggerView::ApplyFormat(const ViewLayout& edited)
 {
+    // The lists are assigned without resetting their flags: the dialog gave a new axis its
+    // defaults already, and what the user set there on top is kept.
     int count = 0;
     while (count < MaxPanels &&
            (edited.channelCount[count][LeftSide] > 0 || edited.channelCount[count][RightSide] > 0))
@@ -498,7 +501,7 @@ void CLoggerView::ApplyFormat(const ViewLayout& edited)
         ViewChanges changes;
         changes.steps.push_back(arrangement.SetPanelAxes(
             p, edited.channelCount[p][LeftSide], edited.channelCount[p][RightSide],
-            edited.channel[p][LeftSide], edited.channel[p][RightSide], true));
+            edited.channel[p][LeftSide], edited.channel[p][RightSide], false));
         ApplyChanges(changes);
         for (int side = 0; side < 2; ++side)
             if (m_layout.channelCount[p][side] > 0)
@@ -645,6 +648,7 @@ bool CLoggerView::IsCommandEnabled(int command) const
         return !IsAtStart() && previous >= 0 && previous < m_timeAxis.GetCenterTime();
     }
     case ZoomAndRange:
+    case Format:
         return true;
     default:
         return false;
@@ -669,6 +673,12 @@ void CLoggerView::OnCommand(int command)
     case ZoomAndRange:
         RunZoomSheet(*this, this);
         break;
+    case Format: {
+        ViewLayout edited;
+        if (RunFormatDialog(m_layout, *m_channels, edited, this))
+            ApplyFormat(edited);
+        break;
+    }
     case NextComment:
         GoToComment(true);
         break;

@@ -9,6 +9,7 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -312,6 +313,29 @@ TEST_F(LoggerViewTest, AnEditedArrangementRebuildsThePanels)
     EXPECT_TRUE(view->GetPanelWindow(0)->GetValueAxis(RightSide).IsLogarithmic());
     EXPECT_FALSE(view->IsGridOn(2));
     EXPECT_TRUE(view->IsGridOn(0));
+}
+
+// Format and Zoom & Range open their dialogs over the view; OK without changes keeps the view.
+TEST_F(LoggerViewTest, FormatAndZoomAndRangeOpenTheirDialogs)
+{
+    auto doc = Record(30);
+    auto view = Show(*doc);
+    for (const int ch : {0, 5, 2})
+        view->ToggleChannel(ch);
+    for (const int command : {CLoggerView::Format, CLoggerView::ZoomAndRange}) {
+        ASSERT_TRUE(view->IsCommandEnabled(command));
+        QString title;
+        QTimer::singleShot(0, [&] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                title = dialog->windowTitle();
+                dialog->accept();
+            }
+        });
+        view->OnCommand(command);
+        EXPECT_FALSE(title.isEmpty()) << command;
+        EXPECT_EQ(view->GetPanelCount(), 2) << command;
+        EXPECT_EQ(view->GetChannel(1, LeftSide, 0), 2) << command;
+    }
 }
 
 } // namespace
