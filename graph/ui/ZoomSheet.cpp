@@ -7,6 +7,7 @@
 #include "graph/ui/AxisWnd.h"
 #include "graph/ui/LoggerView.h"
 #include "recording/LoggerDoc.h"
+#include "recording/ui/PickerTime.h"
 #include "shell/Messages.h"
 #include "shell/ui/DialogLayout.h"
 
@@ -36,24 +37,6 @@ void Refuse(QWidget* parent, QWidget* field, unsigned message)
 }
 
 } // namespace
-
-QDateTime ToPickerTime(ProgramTime t)
-{
-    const CalendarRecord f = ToControlFields(t);
-    return QDateTime(QDate(f.year, f.month, f.day), QTime(f.hour, f.minute, f.second), Qt::UTC);
-}
-
-ProgramTime FromPickerTime(const QDateTime& shown)
-{
-    CalendarRecord f;
-    f.year = shown.date().year();
-    f.month = shown.date().month();
-    f.day = shown.date().day();
-    f.hour = shown.time().hour();
-    f.minute = shown.time().minute();
-    f.second = shown.time().second();
-    return FromControlFields(f);
-}
 
 // --- time page ---
 

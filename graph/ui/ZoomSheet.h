@@ -23,11 +23,6 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 
-// Date and time pickers show the wall-clock fields of a program time (daylight saving
-// applied) in a zone without shifts of its own, and give them back as a program time.
-QDateTime ToPickerTime(ProgramTime t);
-ProgramTime FromPickerTime(const QDateTime& shown);
-
 // The time page: begin and end pickers limited to the recording, with quick values.
 class CZoomXDialogPage : public QWidget
 {

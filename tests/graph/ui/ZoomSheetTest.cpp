@@ -7,6 +7,7 @@
 #include "graph/ui/AxisWnd.h"
 #include "graph/ui/LoggerView.h"
 #include "graph/ui/ZoomSheet.h"
+#include "recording/ui/PickerTime.h"
 #include "shell/Messages.h"
 #include "shell/ui/DialogLayout.h"
 #include "support/PageTesting.h"
