@@ -1,6 +1,8 @@
 // The Zoom and Range sheet; see ZoomSheet.h.
 #include "graph/ui/ZoomSheet.h"
 
+#include "recording/ui/ChooseTimeDialog.h"
+
 #include "channels/ChanConf.h"
 #include "channels/ValueFormat.h"
 #include "graph/ui/AdvScrollBar.h"
@@ -52,9 +54,16 @@ CZoomXDialogPage::CZoomXDialogPage(QWidget* parent) : QWidget(parent)
         picker->setTimeSpec(Qt::UTC);
         picker->setDisplayFormat(format);
     }
-    // The time and date chooser is not part of the program yet.
-    Control<QPushButton>(form, 1390)->setEnabled(false);
-    Control<QPushButton>(form, 1391)->setEnabled(false);
+    // "..." picks a begin or an end with the time and date chooser, within the recording.
+    const auto choose = [this](QDateTimeEdit* picker) {
+        ProgramTime t = FromPickerTime(picker->dateTime());
+        if (RunChooseTimeDialog(m_recordingStart, m_recordingEnd, t, this))
+            Show(picker, t);
+    };
+    connect(Control<QPushButton>(form, 1390), &QPushButton::clicked, this,
+            [this, choose] { choose(m_begin); });
+    connect(Control<QPushButton>(form, 1391), &QPushButton::clicked, this,
+            [this, choose] { choose(m_end); });
 
     const auto now = [] { return ToControlFields(GetCurrentProgramTime()); };
     const auto begin = [this] { return FromPickerTime(m_begin->dateTime()); };

@@ -64,6 +64,7 @@ public:
         ViewToolbarCommand = 59392,
         ViewStatusBarCommand = 59393,
         WindowNewCommand = 57648,
+        PropertiesCommand = 32810,
         WindowArrangeCommand = 57649,
         WindowCascadeCommand = 57650,
         WindowTileCommand = 57651,

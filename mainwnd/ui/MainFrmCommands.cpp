@@ -5,6 +5,7 @@
 #include "mainwnd/ui/CurDataBar.h"
 #include "mainwnd/ui/CurrentDataDialog.h"
 #include "mainwnd/ui/OptionsSheet.h"
+#include "recording/ui/DocumentPropertiesDialog.h"
 #include "recording/ui/StartRecordingDialog.h"
 #include "shell/ExceptionTools.h"
 #include "shell/Logger.h"
@@ -179,6 +180,7 @@ CMainFrame::CommandState CMainFrame::StateOf(int command) const
     case AboutCommand:
         return {m_app != nullptr};
     case WindowNewCommand:
+    case PropertiesCommand:
         return {RecordingDocument() != nullptr};
     default:
         // The commands of the graphs belong to the active recording view.
@@ -267,6 +269,12 @@ void CMainFrame::OnCommand(int commandId)
         break;
     case WindowNewCommand:
         OpenRecordingWindow();
+        break;
+    case PropertiesCommand:
+        // The device's own memory keeps data only while it records.
+        RunDocumentPropertiesDialog(
+            *RecordingDocument(), m_app->Proxy()->Model().hasStandaloneMemory != 0 && IsRecording(),
+            this);
         break;
     default:
         if (CLoggerView* view = ActiveView())

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QDateTimeEdit>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -156,8 +157,19 @@ TEST_F(ZoomSheetTest, QuickEndsStopAtTheRecordingsEnd)
             // Today is the recording's first day, which starts with the recording.
             Find<QPushButton>(sheet, 1397)->click();
             EXPECT_EQ(PickerTime(sheet, 1396), doc->GetStartTime());
-            // The chooser of times and dates is not there to open.
-            EXPECT_FALSE(Find<QPushButton>(sheet, 1390)->isEnabled());
+            // "..." opens the time and date chooser over the sheet; its OK puts the time it
+            // shows into the picker.
+            QString chooser;
+            QTimer::singleShot(0, [&] {
+                QWidget* top = QApplication::activeModalWidget();
+                if (auto* dialog = qobject_cast<QDialog*>(top); dialog && top != &sheet) {
+                    chooser = dialog->windowTitle();
+                    dialog->accept();
+                }
+            });
+            Find<QPushButton>(sheet, 1390)->click();
+            EXPECT_FALSE(chooser.isEmpty());
+            EXPECT_EQ(PickerTime(sheet, 1396), doc->GetStartTime());
         },
         Qt::Key_Escape);
 }

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
@@ -256,6 +257,17 @@ TEST(MainFrameLive, TheRecordingHasWindowsWhoseLayoutsSurviveARestart)
         }
         QDir().mkpath(BinDir() + "/../screenshots");
         EXPECT_TRUE(frame->grab().save(BinDir() + "/../screenshots/main-window-recording.png"));
+
+        // File > Properties describes the recording.
+        QString properties;
+        QTimer::singleShot(0, [&] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                properties = dialog->windowTitle();
+                dialog->accept();
+            }
+        });
+        frame->OnCommand(CMainFrame::PropertiesCommand);
+        EXPECT_EQ(properties, "Recording Properties");
 
         // A second window; closing one is fine, the last one stays.
         frame->OnCommand(CMainFrame::WindowNewCommand);
