@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <QTextStream>
+#include <memory>
 #include <vector>
 
 struct CliCommand
@@ -34,3 +35,8 @@ QString CliValueText(double value, int digits);
 // Reads a number typed on the command line ('.' as the decimal point); false for text that is
 // no finite number ("nan", "inf", an overflowing "1e999"), which must never reach a channel.
 bool CliNumber(const QString& text, double* value);
+
+class QCoreApplication;
+// The program's application object: a widget application for plot (on the offscreen
+// platform), the core one for every other command.
+std::unique_ptr<QCoreApplication> MakeCliApplication(int& argc, char** argv);

@@ -6,11 +6,9 @@
 #include "shell/Messages.h"
 #include "shell/ResourceLibrary.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <cstring>
 #include <dlfcn.h>
 #include <memory>
 
@@ -60,13 +58,7 @@ bool CliOption(const QStringList& args, const QString& name, QString* value, QSt
 
 int main(int argc, char** argv)
 {
-    // A plot is drawn with the graph's own widgets and fonts, on no screen at all.
-    const bool drawing = argc > 1 && std::strcmp(argv[1], "plot") == 0;
-    if (drawing)
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    const std::unique_ptr<QCoreApplication> application =
-        drawing ? std::make_unique<QApplication>(argc, argv)
-                : std::make_unique<QCoreApplication>(argc, argv);
+    const std::unique_ptr<QCoreApplication> application = MakeCliApplication(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
     QStringList args = QCoreApplication::arguments().mid(1);

@@ -28,14 +28,13 @@ constexpr int kTextSpan = 1000;
 
 QPen ColourPen(ColourObject object)
 {
-    return QPen(ToQColor(GetColourSettings().GetColour(object)));
+    return QPen(ColourOf(object));
 }
 
 ScaleStyle MakeStyle(const QFont& font, ColourObject text, ColourObject ticks1, ColourObject ticks2,
                      bool printer)
 {
-    ScaleStyle style{font, ToQColor(GetColourSettings().GetColour(text)), ColourPen(ticks1),
-                     ColourPen(ticks2)};
+    ScaleStyle style{font, ColourOf(text), ColourPen(ticks1), ColourPen(ticks2)};
     if (printer)
         style.ticks1 = style.ticks2 = QPen(Qt::black);
     return style;

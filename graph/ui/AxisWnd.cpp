@@ -27,14 +27,9 @@ constexpr int kMinScaleHeight = 60;
 // Width the time axis leaves for the two scales of a panel.
 constexpr int kScalesWidth = 121;
 
-QColor Colour(ColourObject object)
-{
-    return ToQColor(GetColourSettings().GetColour(object));
-}
-
 QPen PenOf(ColourObject object)
 {
-    return QPen(Colour(object), 1);
+    return QPen(ColourOf(object), 1);
 }
 
 } // namespace
@@ -152,7 +147,7 @@ void CAxisWnd::Draw(QPainter& painter, const QRect& update, int y0, bool printer
     // `update` is in panel coordinates; the output lies y0 lower.
     const QRect target = update.translated(0, y0);
     if (!printer)
-        painter.fillRect(target, Colour(ColourObject::GraphAxisBackground));
+        painter.fillRect(target, ColourOf(ColourObject::GraphAxisBackground));
     if (h < m + kPlotTop || w < m_leftWidth + m_rightWidth)
         return;
     if (printer || update.intersects(m_topStrip))
@@ -212,8 +207,8 @@ void CAxisWnd::DrawTopStrip(QPainter& painter, int y0)
     const int w = width();
     const CChannelConfig& config = m_view.Document().GetChannelConfig();
     for (int side = 0; side < 2; ++side) {
-        const QColor unitColour = Colour(side == 0 ? ColourObject::GraphUnitTextLeftAxis
-                                                   : ColourObject::GraphUnitTextRightAxis);
+        const QColor unitColour = ColourOf(side == 0 ? ColourObject::GraphUnitTextLeftAxis
+                                                     : ColourObject::GraphUnitTextRightAxis);
         const QString unit = m_view.GetAxisUnitText(m_panelIndex, side);
         painter.setFont(m_view.UnitFont());
         const QFontMetrics unitMetrics(m_view.UnitFont());

@@ -283,8 +283,7 @@ void CLoggerView::paintEvent(QPaintEvent*)
 {
     // The corners between the scroll bars.
     QPainter painter(this);
-    painter.fillRect(rect(),
-                     ToQColor(GetColourSettings().GetColour(ColourObject::GraphBetweenScrollBars)));
+    painter.fillRect(rect(), ColourOf(ColourObject::GraphBetweenScrollBars));
 }
 
 void CLoggerView::UpdateScrollBars(int panel, int which, bool toEnd)

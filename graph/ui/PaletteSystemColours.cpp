@@ -21,6 +21,11 @@ QColor ToQColor(std::int32_t colour)
     return QColor(colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff);
 }
 
+QColor ColourOf(ColourObject object)
+{
+    return ToQColor(GetColourSettings().GetColour(object));
+}
+
 QColor SystemQColor(SystemColour role)
 {
     const QPalette palette = QApplication::palette();

@@ -18,5 +18,7 @@ void UsePaletteSystemColours();
 
 // A stored 0x00BBGGRR colour for drawing.
 QColor ToQColor(std::int32_t colour);
+// The program's colour setting of a colour object, for drawing.
+QColor ColourOf(ColourObject object);
 // The palette colour of a desktop role, for drawing.
 QColor SystemQColor(SystemColour role);

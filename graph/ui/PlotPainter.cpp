@@ -105,8 +105,7 @@ void CPlotPainter::Draw(QPainter& painter, CLoggerDoc& doc, const PlotPanel& pan
     const QRect device = update.translated(drawing.offset);
     painter.setClipRect(device);
     if (drawing.onScreen)
-        painter.fillRect(device,
-                         ToQColor(GetColourSettings().GetColour(ColourObject::GraphBackground)));
+        painter.fillRect(device, ColourOf(ColourObject::GraphBackground));
     painter.setPen(QPen(Qt::black, 1));
     Pass pass{painter,
               doc,
@@ -476,7 +475,7 @@ void CPlotPainter::DrawComments(const Pass& pass)
         return;
     QPainter& painter = pass.painter;
     painter.setFont(m_commentFont);
-    painter.setPen(ToQColor(GetColourSettings().GetColour(ColourObject::GraphCommentText)));
+    painter.setPen(ColourOf(ColourObject::GraphCommentText));
     const QFontMetrics metrics(m_commentFont);
     int previousRight = INT_MIN; // the previous comment's right edge
     int previousY = 0;

@@ -6,6 +6,7 @@
 #include "recording/LoggerDoc.h"
 #include "shell/Messages.h"
 #include "shell/Profile.h"
+#include "support/ProgramRun.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -85,12 +86,7 @@ protected:
     // Waits until the recording holds `count` samples; false after 30 seconds without.
     bool WaitForSamples(std::size_t count) const
     {
-        for (int wait = 0; wait < 600; ++wait) {
-            if (ReadAll().size() >= count)
-                return true;
-            QThread::msleep(50);
-        }
-        return false;
+        return testing_support::WaitFor([&] { return ReadAll().size() >= count; }, 30000);
     }
 
     // The humidity and temperature sensor: a continuous sender with eight data bits, which a

@@ -51,7 +51,7 @@ enum : std::int32_t
     Temp10 = 10, // Temp10 .. Temp10 + 9: ten more temperatures
 };
 
-struct ChannelSpec
+struct TestChannelRow
 {
     std::int32_t ch;
     Quantity quantity;
@@ -66,7 +66,7 @@ class TestChannels
 public:
     TestChannels()
     {
-        const ChannelSpec specs[] = {
+        const TestChannelRow rows[] = {
             {Temp1, Quantity::Temperature, -20, 60, 0.1, false, ""},
             {Hum1, Quantity::Humidity, 0, 100, 0.1, false, ""},
             {Temp2, Quantity::Temperature, -40, 40, 0.5, false, ""},
@@ -81,10 +81,10 @@ public:
         std::copy(defaults.Records().begin(), defaults.Records().end(), records.begin());
         for (ChannelRecord& r : records)
             r.on = 0;
-        std::vector<ChannelSpec> all(std::begin(specs), std::end(specs));
+        std::vector<TestChannelRow> all(std::begin(rows), std::end(rows));
         for (int k = 0; k < 10; ++k)
             all.push_back({Temp10 + k, Quantity::Temperature, -20, 60, 0.1, false, ""});
-        for (const ChannelSpec& s : all) {
+        for (const TestChannelRow& s : all) {
             ChannelRecord& r = records[std::size_t(s.ch)];
             r.on = 1;
             ToWindows1252(QStringLiteral("Channel %1").arg(s.ch), r.name);
@@ -93,7 +93,7 @@ public:
         int column[ChannelCount];
         config.BuildFromRecordedChannels(records, column);
         // The file's channels get their sensor's description; these are the channels' own.
-        for (const ChannelSpec& s : all) {
+        for (const TestChannelRow& s : all) {
             config.SetMeasuringRange(s.ch, s.min, s.max, s.resolution);
             config.SetQuantity(s.ch, s.quantity, QString::fromLatin1(s.userUnit));
         }

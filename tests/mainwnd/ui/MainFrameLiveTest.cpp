@@ -10,6 +10,7 @@
 #include "shell/Messages.h"
 #include "shell/Profile.h"
 #include "shell/ui/LoggerUi.h"
+#include "support/ProgramRun.h"
 #include "support/TestInstallation.h"
 #include "support/TestSupport.h"
 
@@ -25,7 +26,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -148,10 +148,8 @@ TEST(MainFrameLive, ADirectoryAnotherProgramRecordsIntoIsReportedAndTheWindowRun
     recorder.start(BinDir() + "/sylmo-cli", {"record", "--device", "13", "--port", link,
                                              "--interval", "1", "--data", installation.DataDir()});
     // The recorder holds the directory from before its first data file exists.
-    for (int wait = 0; wait < 600 && QDir(installation.DataDir()).entryList({"*.fwa"}).isEmpty();
-         ++wait)
-        QThread::msleep(50);
-    ASSERT_FALSE(QDir(installation.DataDir()).entryList({"*.fwa"}).isEmpty());
+    ASSERT_TRUE(testing_support::WaitFor(
+        [&] { return !QDir(installation.DataDir()).entryList({"*.fwa"}).isEmpty(); }, 30000));
     const QString settings = installation.root.filePath("config/Sylmo/Sylmo_0_0.INI");
     {
         // The window had a recording running in that directory when it was last ended.
