@@ -521,6 +521,15 @@ QString CLoggerDoc::ProposedFileName() const
     return name + QStringLiteral(".fwa");
 }
 
+void CLoggerDoc::DiscardChanges()
+{
+    if (m_recording)
+        return;
+    for (RecordFileEntry& entry : m_files)
+        entry.modified = false;
+    m_modified = false;
+}
+
 bool CLoggerDoc::SaveFileDocument(const QString& path)
 {
     if (m_recording || m_files.empty())

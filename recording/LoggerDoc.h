@@ -97,6 +97,8 @@ public:
     // Saves under `path` (message 5856 and false on failure).
     bool SaveFileDocument(const QString& path);
     bool IsModified() const { return m_modified; }
+    // A file document closed without saving: its changed comments are not written back.
+    void DiscardChanges();
 
     // Queries.
     IDocumentHost* Host() const { return m_host; }

@@ -2,15 +2,8 @@
 #include "graph/ui/ChildFrm.h"
 
 #include "graph/ui/LoggerView.h"
-#include "shell/Messages.h"
 
-#include <QApplication>
 #include <QCloseEvent>
-#include <QMessageBox>
-
-namespace {
-constexpr unsigned kLastWindowText = 5651;
-} // namespace
 
 CChildFrame::CChildFrame(CLoggerView* view, std::function<bool(CChildFrame*)> mayClose,
                          QWidget* parent)
@@ -23,8 +16,6 @@ CChildFrame::CChildFrame(CLoggerView* view, std::function<bool(CChildFrame*)> ma
 void CChildFrame::closeEvent(QCloseEvent* event)
 {
     if (m_mayClose && !m_mayClose(this)) {
-        QMessageBox::information(this, QApplication::applicationDisplayName(),
-                                 LoadString(kLastWindowText));
         event->ignore();
         return;
     }

@@ -1,6 +1,6 @@
 // The window of a recording view inside the main window's document area. It has no behaviour
-// of its own but one: the recording document keeps its last window, so closing that one is
-// refused with a message.
+// of its own but one: it closes only when its owner agrees (the recording keeps its last
+// window; a changed file document asks about its changes first).
 #pragma once
 
 #include <QMdiSubWindow>
@@ -13,7 +13,7 @@ class CChildFrame : public QMdiSubWindow
     Q_OBJECT
 
 public:
-    // `mayClose` answers whether this window may close now.
+    // `mayClose` answers whether this window may close now (and tells the user why not).
     CChildFrame(CLoggerView* view, std::function<bool(CChildFrame*)> mayClose,
                 QWidget* parent = nullptr);
 

@@ -6,6 +6,7 @@
 #include "mainwnd/ui/CurDataBar.h"
 #include "mainwnd/ui/CurrentDataDialog.h"
 #include "mainwnd/ui/ExitProgramDialog.h"
+#include "mainwnd/ui/FileDocument.h"
 #include "shell/ExceptionTools.h"
 #include "shell/Logger.h"
 #include "shell/Messages.h"
@@ -59,6 +60,7 @@ CMainFrame::CMainFrame(CLoggerApp* app, QWidget* parent)
                                                         *m_liveLoop, *this, *this);
         LoadSettings();
         RestoreBarLayout();
+        setAcceptDrops(true);
     }
     resize(900, 600);
     UpdateCommandStates();
@@ -128,6 +130,8 @@ void CMainFrame::LoadSettings()
                               settings.GetString(kSound, QStringLiteral("Hi%1").arg(channel)),
                               settings.GetString(kSound, QStringLiteral("Lo%1").arg(channel)));
     LoadExportSettings();
+    m_recentFiles.Load(settings);
+    UpdateRecentFileMenu();
 }
 
 void CMainFrame::LoadExportSettings()
@@ -222,6 +226,12 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
+    // Changed file documents first: Cancel on any of them keeps the program running.
+    for (CLoggerDoc* document : FileDocuments())
+        if (!SaveModified(*FileDocumentOf(document))) {
+            event->ignore();
+            return;
+        }
     if (m_session->IsRecording() && m_session->Document()) {
         m_session->MoveQueued();
         QApplication::beep();

@@ -7,6 +7,7 @@
 #include "channels/ui/ChannelSymbols.h"
 #include "device/MeasuringDeviceProxy.h"
 #include "graph/ui/LoggerView.h"
+#include "mainwnd/RecentFileList.h"
 #include "mainwnd/ui/ContextHelp.h"
 #include "mainwnd/ui/SoundPlayer.h"
 #include "recording/LiveLoop.h"
@@ -25,6 +26,7 @@ class CCurDataBar;
 class CMenuBuilder;
 class CCurrentDataDialog;
 class CExitProgramDialog;
+class CFileDocument;
 class CTransmittingDataBlocksDialog;
 class QAction;
 class QLabel;
@@ -65,6 +67,12 @@ public:
         ViewStatusBarCommand = 59393,
         WindowNewCommand = 57648,
         PropertiesCommand = 32810,
+        FileOpenCommand = 57601,
+        FileCloseCommand = 57602,
+        FileSaveCommand = 57603,
+        FileSaveAsCommand = 57604,
+        // The recent-file list's entries 1..4.
+        FileRecentCommand = 57616,
         WindowArrangeCommand = 57649,
         WindowCascadeCommand = 57650,
         WindowTileCommand = 57651,
@@ -159,6 +167,18 @@ public:
     CLoggerView* ActiveView() const;
     // Opens one more window on the recording document.
     CLoggerView* OpenRecordingWindow();
+    // The views showing `document`, in the order they were opened.
+    std::vector<CLoggerView*> ViewsOf(const CLoggerDoc* document) const;
+    // The document of the active window, else the recording.
+    CLoggerDoc* ActiveDocument() const;
+
+    // Opens a data file as a document of its own with its windows, or brings its window to the
+    // front when it is open already. A file that cannot be opened is reported (5854) and
+    // changes nothing else.
+    bool OpenDocumentFile(const QString& path);
+    // The data files open as documents, in the order they were opened.
+    std::vector<CLoggerDoc*> FileDocuments() const;
+    const CRecentFileList& RecentFiles() const { return m_recentFiles; }
 
     // IViewFrame
     void ShowGraphStatus(int pane, const QString& text) override;
@@ -174,6 +194,8 @@ public:
 protected:
     void timerEvent(QTimerEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateMenus();
@@ -188,7 +210,26 @@ private:
     void SaveFrameKeys();
     // The recording's windows: the first one and the others the layouts name.
     void RestoreRecordingWindows();
-    bool MayCloseWindow(const QMdiSubWindow* window) const;
+    bool MayCloseWindow(const QMdiSubWindow* window);
+    // A window on `document` with layout record `layoutNumber`.
+    CLoggerView* OpenDocumentWindow(CLoggerDoc& document, int layoutNumber);
+    CFileDocument* FileDocumentOf(const CLoggerDoc* document) const;
+    void FileOpenCommandHandler();
+    // Asks whether to save a changed file document: false when the user cancelled or the save
+    // failed; after No the changes are dropped.
+    bool SaveModified(CFileDocument& file);
+    // Save (under the file's own name when it may be written in place) or Save As.
+    bool SaveFileDocument(CFileDocument& file, bool newName);
+    // Closes a file document and its windows, asking about changes first when `ask`.
+    bool CloseFileDocument(CFileDocument& file, bool ask);
+    // Ends the file documents whose last window was closed.
+    void CloseOrphanedDocuments();
+    // Whether `path` is one of the recording's data files, which only the recording writes.
+    bool IsRecordingFile(const QString& path) const;
+    void UpdateRecentFileMenu();
+    // Colours, units and the daylight-saving display concern the windows of every document.
+    void UpdateEveryDocument(int hint);
+    void SaveRecentFiles();
     // Hands the views' layouts to the document and closes every window.
     void CloseRecordingWindows();
     void StartRecordingCommandHandler();
@@ -218,6 +259,8 @@ private:
     CContextHelpMode m_contextHelp;
     std::unique_ptr<CLiveLoop> m_liveLoop;
     std::unique_ptr<CRecordingSession> m_session;
+    std::vector<std::unique_ptr<CFileDocument>> m_fileDocuments;
+    CRecentFileList m_recentFiles;
     // Layout record number of the next view opened on the recording document.
     int m_viewCounter = 1;
     // Whether the data bar was shown when a print preview hid it.

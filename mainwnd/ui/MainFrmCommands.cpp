@@ -4,6 +4,7 @@
 #include "device/ui/DeviceDialogs.h"
 #include "mainwnd/ui/CurDataBar.h"
 #include "mainwnd/ui/CurrentDataDialog.h"
+#include "mainwnd/ui/FileDocument.h"
 #include "mainwnd/ui/OptionsSheet.h"
 #include "recording/ui/DocumentPropertiesDialog.h"
 #include "recording/ui/StartRecordingDialog.h"
@@ -124,6 +125,7 @@ void CMainFrame::ShowMenu(int menuId)
             m_actions.insert(command, action);
     }
     setMenuBar(bar);
+    UpdateRecentFileMenu();
 }
 
 QMenu* CMainFrame::ShowContextMenu(ContextPopup popup)
@@ -144,7 +146,18 @@ CMainFrame::CommandState CMainFrame::StateOf(int command) const
     const bool device = m_app != nullptr && m_liveLoop != nullptr;
     if (OptionsPageOf(command) >= 0)
         return {device};
+    if (const int entry = command - FileRecentCommand; entry >= 0 && entry < CRecentFileList::Size)
+        return {device && entry < m_recentFiles.Paths().size()};
+    const CFileDocument* file = FileDocumentOf(ActiveDocument());
     switch (command) {
+    case FileOpenCommand:
+        return {device};
+    case FileCloseCommand:
+    case FileSaveAsCommand:
+        return {file != nullptr};
+    case FileSaveCommand:
+        // An old file can only be saved under a new name.
+        return {file != nullptr && !file->Document().NeedsNewName()};
     case StartRecordingCommand:
         return {device && !IsRecording() && connected};
     case StopRecordingCommand:
@@ -181,7 +194,7 @@ CMainFrame::CommandState CMainFrame::StateOf(int command) const
         return {m_app != nullptr};
     case WindowNewCommand:
     case PropertiesCommand:
-        return {RecordingDocument() != nullptr};
+        return {ActiveDocument() != nullptr};
     default:
         // The commands of the graphs belong to the active recording view.
         if (CLoggerView* view = ActiveView())
@@ -211,7 +224,25 @@ void CMainFrame::OnCommand(int commandId)
         UpdateCommandStates();
         return;
     }
+    if (const int entry = commandId - FileRecentCommand;
+        entry >= 0 && entry < CRecentFileList::Size) {
+        const QString path = m_recentFiles.Paths().value(entry);
+        OpenDocumentFile(path);
+        UpdateCommandStates();
+        return;
+    }
+    CFileDocument* file = FileDocumentOf(ActiveDocument());
     switch (commandId) {
+    case FileOpenCommand:
+        FileOpenCommandHandler();
+        break;
+    case FileCloseCommand:
+        CloseFileDocument(*file, true);
+        break;
+    case FileSaveCommand:
+    case FileSaveAsCommand:
+        SaveFileDocument(*file, commandId == FileSaveAsCommand);
+        break;
     case StartRecordingCommand:
         StartRecordingCommandHandler();
         break;
@@ -268,14 +299,20 @@ void CMainFrame::OnCommand(int commandId)
         m_contextHelp.Begin();
         break;
     case WindowNewCommand:
-        OpenRecordingWindow();
+        if (file != nullptr)
+            OpenDocumentWindow(file->Document(), file->NextLayoutNumber());
+        else
+            OpenRecordingWindow();
         break;
-    case PropertiesCommand:
+    case PropertiesCommand: {
+        CLoggerDoc& document = *ActiveDocument();
         // The device's own memory keeps data only while it records.
-        RunDocumentPropertiesDialog(
-            *RecordingDocument(), m_app->Proxy()->Model().hasStandaloneMemory != 0 && IsRecording(),
-            this);
+        RunDocumentPropertiesDialog(document,
+                                    document.IsRecordingDoc() && IsRecording() &&
+                                        m_app->Proxy()->Model().hasStandaloneMemory != 0,
+                                    this);
         break;
+    }
     default:
         if (CLoggerView* view = ActiveView())
             view->OnCommand(commandId);

@@ -5,20 +5,43 @@
 #include "graph/ViewLayout.h"
 #include "graph/ui/ChildFrm.h"
 #include "mainwnd/ui/CurDataBar.h"
+#include "mainwnd/ui/FileDocument.h"
 #include "shell/Logger.h"
+#include "shell/Messages.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+
+namespace {
+constexpr unsigned kLastWindowText = 5651;
+} // namespace
+
+std::vector<CLoggerView*> CMainFrame::ViewsOf(const CLoggerDoc* document) const
+{
+    std::vector<CLoggerView*> views;
+    if (document == nullptr)
+        return views;
+    for (QMdiSubWindow* window : m_documents->subWindowList(QMdiArea::CreationOrder))
+        if (auto* frame = qobject_cast<CChildFrame*>(window);
+            frame != nullptr && &frame->View()->Document() == document)
+            views.push_back(frame->View());
+    return views;
+}
 
 std::vector<CLoggerView*> CMainFrame::RecordingViews() const
 {
-    std::vector<CLoggerView*> views;
-    for (QMdiSubWindow* window : m_documents->subWindowList(QMdiArea::CreationOrder))
-        if (auto* frame = qobject_cast<CChildFrame*>(window))
-            views.push_back(frame->View());
-    return views;
+    return ViewsOf(RecordingDocument());
+}
+
+CLoggerDoc* CMainFrame::ActiveDocument() const
+{
+    if (CLoggerView* view = ActiveView())
+        return &view->Document();
+    return RecordingDocument();
 }
 
 CLoggerView* CMainFrame::ActiveView() const
@@ -37,15 +60,22 @@ CLoggerView* CMainFrame::OpenRecordingWindow()
     CLoggerDoc* document = RecordingDocument();
     if (document == nullptr)
         return nullptr;
-    auto* view = new CLoggerView(*document, *this);
+    return OpenDocumentWindow(*document, m_viewCounter++);
+}
+
+CLoggerView* CMainFrame::OpenDocumentWindow(CLoggerDoc& document, int layoutNumber)
+{
+    auto* view = new CLoggerView(document, *this);
     auto* frame = new CChildFrame(
         view, [this](CChildFrame* window) { return MayCloseWindow(window); }, m_documents);
-    frame->setWindowTitle(QApplication::applicationDisplayName());
+    frame->setWindowTitle(document.IsRecordingDoc()
+                              ? QApplication::applicationDisplayName()
+                              : QFileInfo(document.GetFile(0).name).fileName());
     m_documents->addSubWindow(frame);
     const QSize client = m_documents->viewport()->size();
     frame->resize(std::max(client.width() * 3 / 4, 400), std::max(client.height() * 3 / 4, 300));
     FramePlacement placement;
-    const bool placed = view->InitialUpdate(m_viewCounter++, client, placement);
+    const bool placed = view->InitialUpdate(layoutNumber, client, placement);
     if (placed)
         frame->setGeometry(QRect(QPoint(placement.left, placement.top),
                                  QPoint(placement.right - 1, placement.bottom - 1)));
@@ -69,17 +99,37 @@ void CMainFrame::RestoreRecordingWindows()
     UpdateAllViews(CLoggerDoc::HintWindowsRestored);
 }
 
-bool CMainFrame::MayCloseWindow(const QMdiSubWindow* window) const
+bool CMainFrame::MayCloseWindow(const QMdiSubWindow* window)
 {
-    // The frame closing down closes every window; a user keeps the last one.
-    if (m_shutDown)
+    // The frame closing down closes every window.
+    const auto* frame = qobject_cast<const CChildFrame*>(window);
+    if (m_shutDown || frame == nullptr)
         return true;
-    const std::vector<CLoggerView*> views = RecordingViews();
-    return !(views.size() == 1 && qobject_cast<const CChildFrame*>(window) != nullptr);
+    CLoggerDoc& document = frame->View()->Document();
+    const std::vector<CLoggerView*> views = ViewsOf(&document);
+    if (views.size() > 1)
+        return true;
+    CFileDocument* file = FileDocumentOf(&document);
+    if (file == nullptr) {
+        // The recording keeps its last window.
+        QMessageBox::information(this, QApplication::applicationDisplayName(),
+                                 LoadString(kLastWindowText));
+        return false;
+    }
+    // The last window of a file document closes the document.
+    if (!SaveModified(*file))
+        return false;
+    PutLayout(document.Layouts(), 1, frame->View()->SaveLayout());
+    document.Layouts().SetCount(1);
+    QMetaObject::invokeMethod(this, &CMainFrame::CloseOrphanedDocuments, Qt::QueuedConnection);
+    return true;
 }
 
 void CMainFrame::CloseRecordingWindows()
 {
+    // The file documents end first; their changes were asked about by the close sequence.
+    while (!m_fileDocuments.empty())
+        CloseFileDocument(*m_fileDocuments.back(), false);
     const std::vector<CLoggerView*> views = RecordingViews();
     if (CLoggerDoc* document = RecordingDocument(); document != nullptr && !views.empty()) {
         CLayoutBlock& block = document->Layouts();
@@ -92,6 +142,7 @@ void CMainFrame::CloseRecordingWindows()
         delete window;
 }
 
+// The recording's hints; a file document tells its own views.
 void CMainFrame::UpdateAllViews(int hint)
 {
     for (CLoggerView* view : RecordingViews())

@@ -67,11 +67,11 @@ void CMainFrame::OptionsCommandHandler(int page)
             // The colours first: the graph lines page's custom colours are the ones kept when
             // both pages changed them.
             ApplyColourPage(coloursPage->Values(), GetColourSettings());
-            UpdateAllViews(CLoggerDoc::HintEverything);
+            UpdateEveryDocument(CLoggerDoc::HintEverything);
             const GraphLinesValues& lines = linesPage->Values();
             ApplyGraphLinesPage(lines, config, GetColourSettings());
             m_app->DaylightSaving().SetShowDaylightSaving(lines.showDaylightSaving);
-            UpdateAllViews(CLoggerDoc::HintEverything);
+            UpdateEveryDocument(CLoggerDoc::HintEverything);
             for (int ch = 0; ch < ChannelCount; ++ch)
                 m_liveLoop->SetSounds(ch, soundPage->Values().upper[std::size_t(ch)],
                                       soundPage->Values().lower[std::size_t(ch)]);
@@ -89,7 +89,7 @@ void CMainFrame::OptionsCommandHandler(int page)
                 config.Save();
                 m_liveLoop->LiveUpdate(true);
                 m_dataBar->RefreshBar();
-                UpdateAllViews(CLoggerDoc::HintEverything);
+                UpdateEveryDocument(CLoggerDoc::HintEverything);
             }
             // The settings last as long as the program is not ended the clean way.
             SaveFrameKeys();

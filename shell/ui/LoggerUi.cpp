@@ -7,7 +7,6 @@
 #include "shell/ui/TerminationSignals.h"
 
 #include <QEventLoop>
-#include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
 #include <QTimer>
@@ -119,17 +118,10 @@ void CLoggerUi::TakePlacement(WindowPlacement& placement) const
 
 bool CLoggerUi::OpenDocumentFile(const QString& path)
 {
-    // The window shows the recording only; a data file named on the command line is reported
-    // in one line and start-up goes on without it.
-    const QFileInfo file(path);
-    if (!file.isFile() || !file.isReadable())
-        std::fprintf(stderr, "%s: no readable file of that name; the program starts without it.\n",
-                     qPrintable(path));
-    else
-        std::fprintf(stderr,
-                     "%s: data files are not opened in the window; sylmo-cli info, dump and "
-                     "convert read them.\n",
-                     qPrintable(path));
+    // A data file named on the command line opens in a window of its own; one that cannot be
+    // opened is reported and the program starts without it.
+    if (m_mainFrame)
+        m_mainFrame->OpenDocumentFile(path);
     return true;
 }
 

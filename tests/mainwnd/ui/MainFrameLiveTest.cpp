@@ -187,32 +187,6 @@ TEST(MainFrameLive, ADirectoryAnotherProgramRecordsIntoIsReportedAndTheWindowRun
     EXPECT_EQ(recorder.state(), QProcess::Running);
 }
 
-// A data file or a missing path on the command line: one line each, and the window comes up.
-TEST(MainFrameLive, FilesOnTheCommandLineAreReportedAndTheProgramRunsOn)
-{
-    SimulatorInstallation installation;
-    const QString missing = installation.root.filePath("missing.fwa");
-    const QString present = installation.root.filePath("present.fwa");
-    QFile file(present);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("data");
-    file.close();
-    testing::internal::CaptureStderr();
-    bool started = false;
-    {
-        CLoggerUi ui;
-        CLoggerApp app(installation.ProgramFile());
-        started = app.InitInstance({"-device", "0", missing, present}, ui);
-        EXPECT_NE(ui.MainFrame(), nullptr);
-        ui.DestroyMainWindow();
-        app.ExitInstance();
-    }
-    const QString err = QString::fromStdString(testing::internal::GetCapturedStderr());
-    EXPECT_TRUE(started);
-    EXPECT_TRUE(err.contains(missing + ": no readable file")) << err.toStdString();
-    EXPECT_TRUE(err.contains(present + ": data files are not opened")) << err.toStdString();
-}
-
 // Closes the next modal message box as soon as it opens, and remembers its text.
 void AnswerNextMessageBox(QString& text)
 {
