@@ -27,18 +27,25 @@ int ReadColumnExtremes(const DataSegment& segment, int channel, int samplesPerCo
             continue;
         const int begin = (firstColumn + i) * samplesPerColumn;
         const int end = std::min(segment.rows, begin + samplesPerColumn);
-        for (int r = begin; r < end; ++r) {
+        column.present = SegmentExtremes(segment, c, begin, end, column.min, column.max);
+        // The bar of the next column starts at this column's last value: the last row that
+        // holds one, which is nearly always the very last row.
+        for (int r = end - 1; column.present && r >= begin; --r) {
             const float v = segment.first[std::size_t(r) * stride + std::size_t(c)];
-            if (!HoldsValue(v))
-                continue;
-            if (!column.present) {
-                column = {v, v, v, true};
-                continue;
+            if (HoldsValue(v)) {
+                column.last = v;
+                break;
             }
-            column.min = std::min(column.min, v);
-            column.max = std::max(column.max, v);
-            column.last = v;
         }
     }
     return count;
+}
+
+bool SegmentExtremes(const DataSegment& segment, int column, std::int64_t begin, std::int64_t end,
+                     float& min, float& max)
+{
+    if (segment.summary != nullptr)
+        return segment.summary->Extremes(column, segment.firstRow + begin, segment.firstRow + end,
+                                         min, max);
+    return ScanExtremes(segment.first, segment.stride, column, begin, end, min, max);
 }

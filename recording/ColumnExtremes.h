@@ -28,6 +28,11 @@ struct ColumnExtremes
     bool present;
 };
 
+// The extremes of stored column `column` over the rows [begin, end) of `segment`, through the
+// file's block extremes when the segment has them; false when no row there holds a value.
+bool SegmentExtremes(const DataSegment& segment, int column, std::int64_t begin, std::int64_t end,
+                     float& min, float& max);
+
 // The number of columns a segment of `rows` samples gives.
 int CountColumns(int rows, int samplesPerColumn);
 

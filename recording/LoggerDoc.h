@@ -45,6 +45,10 @@ struct DataSegment
     int interval;
     int stride;
     const std::int32_t* channelMap;
+    // The file's block extremes and the index of the first row in the file, for readers of
+    // long ranges (ReadColumnExtremes, GetMinMax); none for a segment made by hand.
+    CSampleSummary* summary = nullptr;
+    std::int64_t firstRow = 0;
 };
 
 struct PointData

@@ -3,6 +3,7 @@
 #include "recording/LoggerDoc.h"
 
 #include "channels/Units.h"
+#include "recording/ColumnExtremes.h"
 #include "shell/ExceptionTools.h"
 
 #include <algorithm>
@@ -94,8 +95,12 @@ bool CLoggerDoc::GetSegments(ProgramTime from, ProgramTime to, std::vector<DataS
             }
             if (k1 < k0 || k0 >= k)
                 continue;
+            if (!e.summary)
+                e.summary = std::make_unique<CSampleSummary>();
+            e.summary->SetRows(e.name, rows, n, k);
             segments.push_back({rows + k0 * n, ProgramTime(e.start + k0 * e.interval),
-                                int(k1 - k0 + 1), e.interval, n, e.channelMap.data()});
+                                int(k1 - k0 + 1), e.interval, n, e.channelMap.data(),
+                                e.summary.get(), k0});
         }
         return true;
     } catch (const CException& e) {
@@ -121,13 +126,12 @@ bool CLoggerDoc::GetMinMax(int channel, ProgramTime from, ProgramTime to, double
             const int c = s.channelMap[channel];
             if (c < 0 || c >= s.stride)
                 continue;
-            for (int r = 0; r < s.rows; ++r) {
-                const float v = s.first[std::size_t(r) * std::size_t(s.stride) + std::size_t(c)];
-                if (v < min)
-                    min = v;
-                if (v > max && v != float(NoValue))
-                    max = v;
-            }
+            float low = 0;
+            float high = 0;
+            if (!SegmentExtremes(s, c, 0, s.rows, low, high))
+                continue;
+            min = std::min(min, double(low));
+            max = std::max(max, double(high));
         }
     }
     min = ToDisplayUnit(record, std::max(min, record.rangeMin));

@@ -9,6 +9,7 @@
 #include "channels/ChannelRecord.h"
 #include "recording/LimitHistory.h"
 #include "recording/RecordFile.h"
+#include "recording/SampleSummary.h"
 
 #include <QByteArray>
 #include <QString>
@@ -35,6 +36,9 @@ struct RecordFileEntry
     int sampleCount = 1;
     bool modified = false; // comments or limits changed: the file must be rewritten
     bool failed = false;   // opening failed once; not tried again
+    // The block extremes of the file's rows, read or made when a zoomed-out graph first needs
+    // them.
+    std::unique_ptr<CSampleSummary> summary;
 
     ProgramTime SpanEnd() const { return start + sampleCount * interval; }
     ProgramTime LastSampleTime() const { return start + std::max(sampleCount - 1, 0) * interval; }

@@ -106,13 +106,15 @@ TEST_P(ColumnExtremesRead, MatchesAPlainScanOfEverySegment)
     EXPECT_LT(withValues, checked); // channel 5 and the gaps of channel 2 have none
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, ColumnExtremesRead,
-                         ::testing::Values(ReadCase{"OneSamplePerColumn", 1, 1000},
-                                           ReadCase{"Two", 2, 64},
-                                           ReadCase{"SevenInChunksOfThree", 7, 3},
-                                           ReadCase{"FiftyInOneCall", 50, 4096},
-                                           ReadCase{"WiderThanASegment", 5000, 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Widths, ColumnExtremesRead,
+    ::testing::Values(ReadCase{"OneSamplePerColumn", 1, 1000}, ReadCase{"Two", 2, 64},
+                      ReadCase{"SevenInChunksOfThree", 7, 3}, ReadCase{"FiftyInOneCall", 50, 4096},
+                      // Wide columns read whole blocks from the files'
+                      // summaries and only their ends from the rows.
+                      ReadCase{"TwoBlocks", 128, 7}, ReadCase{"ThreeHundredAndOne", 301, 16},
+                      ReadCase{"AThousand", 1000, 4}, ReadCase{"WiderThanASegment", 5000, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RecordingFixture, ColumnsOfMissingValuesAndColumnsOutsideTheSegment)
 {

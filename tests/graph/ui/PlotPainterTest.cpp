@@ -5,13 +5,16 @@
 
 #include "graph/ColourSettings.h"
 #include "graph/ui/PlotPainter.h"
+#include "recording/SampleSummary.h"
 #include "support/AllocationCounter.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -322,6 +325,54 @@ TEST_F(PlotPainterTest, TheLimitStaircaseStepsAtALimitChange)
     ASSERT_FALSE(step.empty());
     EXPECT_EQ(step.front(), Y(25));
     EXPECT_EQ(step.back(), Y(20));
+}
+
+// Zoomed out so far that a column holds hundreds of samples, the bars read whole blocks from
+// the files' summaries: they must be exactly the bars of a plain scan of every sample, over
+// missing values, values that are not numbers, a gap between files and a limit change.
+TEST_F(PlotPainterTest, BarsFromSummariesAreTheBarsOfAPlainScan)
+{
+    config.SetRecordingInterval(1);
+    Record({}, 10, 30);
+    const auto wave = [](int k) {
+        if (k % 5000 > 4700)
+            return double(NoValue); // a run of missing values
+        if (k == 7777)
+            return std::numeric_limits<double>::quiet_NaN();
+        return 20 + 15 * std::sin(k * 0.0007) + (k % 97) * 0.05;
+    };
+    for (int k = 0; k < 40000; ++k)
+        Append(wave(k));
+    doc->StopRecording();
+    clock.Advance(9000); // a gap of two and a half hours
+    config.SetUpperLimit(0, 25);
+    ASSERT_TRUE(doc->StartRecording());
+    for (int k = 40000; k < 90000; ++k)
+        Append(wave(k));
+    ASSERT_GT(doc->GetFileCount(), 20);
+    panel.sides[0].showUpperLimit[0] = true;
+    panel.sides[0].showLowerLimit[0] = true;
+    // 320 seconds per pixel: every column holds 320 samples.
+    const LinearScale scale(kDay, 3200, 10);
+
+    UseSampleSummaries(false);
+    const QImage plain = Draw(scale);
+    UseSampleSummaries(true);
+    const QImage summarised = Draw(scale);
+    const QImage again = Draw(scale);
+    EXPECT_FALSE(QDir(Data() + "/Summaries").isEmpty());
+    EXPECT_TRUE(summarised == plain);
+    EXPECT_TRUE(again == plain);
+    // The picture does hold bars in all three pens.
+    int inside = 0, above = 0, below = 0;
+    for (int x = 0; x < kWidth; ++x) {
+        inside += int(Rows(plain, x, kInside).size());
+        above += int(Rows(plain, x, kAbove).size());
+        below += int(Rows(plain, x, kBelow).size());
+    }
+    EXPECT_GT(inside, 100);
+    EXPECT_GT(above, 100);
+    EXPECT_GT(below, 100);
 }
 
 TEST_F(PlotPainterTest, OnlyTheUpdateRectangleIsDrawnAndOutputIsShifted)

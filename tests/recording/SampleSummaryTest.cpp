@@ -1,0 +1,163 @@
+// The files' block extremes: kept beside the data files and used again, never trusted over the
+// data (a changed data file or a damaged summary is made again from the rows), following a file
+// that grows, and giving the same extremes as the plain scan.
+#include "RecordingFixture.h"
+
+#include "recording/ColumnExtremes.h"
+#include "recording/SampleSummary.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+class SampleSummaries : public RecordingFixture
+{
+protected:
+    // One file at 1 s of 3000 samples: channel 0 climbs k, channel 2 falls -k. The file was
+    // last changed an hour ago, so a summary made now may be kept.
+    void SetUp() override
+    {
+        config.SetRecordingInterval(1);
+        doc = OpenRecording(false);
+        ASSERT_TRUE(doc->StartRecording());
+        Append(*doc, 3000);
+        doc->StopRecording();
+        Age(doc->GetFile(0).name);
+        const QFileInfo data(doc->GetFile(0).name);
+        stored = data.absolutePath() + "/Summaries/" + data.fileName() + ".sum";
+    }
+    void TearDown() override { UseSampleSummaries(true); }
+
+    static void Age(const QString& path)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                     QFileDevice::FileModificationTime));
+    }
+    // Where the first data file's summary is kept.
+    const QString& Stored() const { return stored; }
+    // The extremes of channel 0 over the whole recording, segment by segment.
+    static std::pair<float, float> Extremes(CLoggerDoc& d)
+    {
+        std::vector<DataSegment> segments;
+        EXPECT_TRUE(d.GetSegments(d.GetStartTime(), d.GetEndTime(), segments));
+        float low = std::numeric_limits<float>::infinity();
+        float high = -low;
+        for (const DataSegment& s : segments) {
+            float a = 0;
+            float b = 0;
+            if (SegmentExtremes(s, s.channelMap[0], 0, s.rows, a, b)) {
+                low = std::min(low, a);
+                high = std::max(high, b);
+            }
+        }
+        return {low, high};
+    }
+    std::unique_ptr<CLoggerDoc> Reopen()
+    {
+        doc->Close(false);
+        doc.reset();
+        return OpenRecording(false);
+    }
+
+    std::unique_ptr<CLoggerDoc> doc;
+    QString stored;
+};
+
+TEST_F(SampleSummaries, AreKeptBesideTheDataFileAndUsedAgain)
+{
+    EXPECT_EQ(Extremes(*doc), std::make_pair(0.0f, 2999.0f));
+    ASSERT_TRUE(QFile::exists(Stored()));
+    const QByteArray made = fixtures::ReadBytes(Stored());
+    // 46 whole blocks of 64 rows, two columns, a pair of floats each, after the header.
+    EXPECT_EQ(made.size(), 40 + 46 * 2 * 2 * 4);
+
+    // A summary that says something else inside (but keeps its first and last block) is what
+    // the next run reads: so the stored one is used, not made again.
+    QByteArray altered = made;
+    const float high = 1e6f;
+    std::memcpy(altered.data() + 40 + (10 * 2 + 0) * 8 + 4, &high, 4);
+    fixtures::WriteBytes(Stored(), altered);
+    QFile summary(Stored());
+    ASSERT_TRUE(summary.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(
+        summary.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime));
+    summary.close();
+    doc = Reopen();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(Extremes(*doc).second, 1e6f);
+    // The Auto zoom reads through it as well (within the channel's measuring range).
+    double min = 0;
+    double max = 0;
+    ASSERT_TRUE(doc->GetMinMax(0, doc->GetStartTime(), doc->GetEndTime(), min, max));
+    EXPECT_EQ(max, doc->GetRecord(0).rangeMax);
+}
+
+TEST_F(SampleSummaries, AChangedDataFileOrADamagedSummaryIsMadeAgainFromTheRows)
+{
+    Extremes(*doc);
+    const QString data = doc->GetFile(0).name;
+    const ProgramTime start = doc->GetFile(0).start;
+    const QByteArray made = fixtures::ReadBytes(Stored());
+    ASSERT_FALSE(made.isEmpty());
+    doc->Close(false);
+    doc.reset();
+
+    // The data file changed after the summary was made (row 100 now holds the greatest value):
+    // its modification time no longer matches, so the rows decide.
+    {
+        CRecordFile file;
+        file.OpenForWriting(data, false, start, 1, 2);
+        file.MapSamples(-1).Set(2 * 100, 4000.5f);
+    }
+    doc = OpenRecording(false);
+    EXPECT_EQ(Extremes(*doc).second, 4000.5f);
+
+    // Damaged summaries: cut short, garbage, empty. Each is ignored and made again.
+    Age(data);
+    for (const QByteArray& damaged :
+         {made.left(made.size() / 2), QByteArray(made.size(), '\x7f'), QByteArray()}) {
+        doc->Close(false);
+        doc.reset();
+        fixtures::WriteBytes(Stored(), damaged);
+        doc = OpenRecording(false);
+        EXPECT_EQ(Extremes(*doc).second, 4000.5f);
+        EXPECT_EQ(fixtures::ReadBytes(Stored()).size(), made.size());
+    }
+}
+
+TEST_F(SampleSummaries, FollowAFileThatGrowsAndWorkWithoutAWritableFolder)
+{
+    // A recording goes on in a new file; its summary is made from 300 rows, then 500 more come.
+    doc = Reopen();
+    ASSERT_TRUE(doc->StartRecording());
+    Append(*doc, 300, 9000);
+    EXPECT_EQ(Extremes(*doc), std::make_pair(0.0f, 9299.0f));
+    Append(*doc, 500, 10000);
+    EXPECT_EQ(Extremes(*doc), std::make_pair(0.0f, 10499.0f));
+    doc->StopRecording();
+
+    // A data directory where the summaries' folder cannot be made: they live in memory.
+    doc->Close(false);
+    doc.reset();
+    QDir(Data() + "/Summaries").removeRecursively();
+    fixtures::WriteBytes(Data() + "/Summaries", "not a folder");
+    doc = OpenRecording(false);
+    EXPECT_EQ(Extremes(*doc), std::make_pair(0.0f, 10499.0f));
+    EXPECT_FALSE(QFile::exists(Stored()));
+}
+
+TEST_F(SampleSummaries, TheSwitchTurnsThemOffForThePlainScan)
+{
+    UseSampleSummaries(false);
+    EXPECT_EQ(Extremes(*doc), std::make_pair(0.0f, 2999.0f));
+    EXPECT_FALSE(QFile::exists(Stored()));
+}
+
+} // namespace
