@@ -6,6 +6,7 @@
 #include "mainwnd/ui/CurrentDataDialog.h"
 #include "mainwnd/ui/OptionsSheet.h"
 #include "recording/ui/DocumentPropertiesDialog.h"
+#include "recording/ui/RecordedDataDialog.h"
 #include "recording/ui/StartRecordingDialog.h"
 #include "shell/ExceptionTools.h"
 #include "shell/Logger.h"
@@ -182,6 +183,8 @@ CMainFrame::CommandState CMainFrame::StateOf(int command) const
     case WindowNewCommand:
     case PropertiesCommand:
         return {RecordingDocument() != nullptr};
+    case NumericCommand:
+        return {ActiveView() != nullptr};
     default:
         // The commands of the graphs belong to the active recording view.
         if (CLoggerView* view = ActiveView())
@@ -275,6 +278,9 @@ void CMainFrame::OnCommand(int commandId)
         RunDocumentPropertiesDialog(
             *RecordingDocument(), m_app->Proxy()->Model().hasStandaloneMemory != 0 && IsRecording(),
             this);
+        break;
+    case NumericCommand:
+        RunRecordedDataDialog(ActiveView()->Document(), this);
         break;
     default:
         if (CLoggerView* view = ActiveView())
