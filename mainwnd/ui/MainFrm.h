@@ -73,6 +73,7 @@ public:
         FileSaveAsCommand = 57604,
         // The recent-file list's entries 1..4.
         FileRecentCommand = 57616,
+        NumericCommand = 32787,
         WindowArrangeCommand = 57649,
         WindowCascadeCommand = 57650,
         WindowTileCommand = 57651,

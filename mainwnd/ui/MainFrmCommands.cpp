@@ -7,6 +7,7 @@
 #include "mainwnd/ui/FileDocument.h"
 #include "mainwnd/ui/OptionsSheet.h"
 #include "recording/ui/DocumentPropertiesDialog.h"
+#include "recording/ui/RecordedDataDialog.h"
 #include "recording/ui/StartRecordingDialog.h"
 #include "shell/ExceptionTools.h"
 #include "shell/Logger.h"
@@ -195,6 +196,8 @@ CMainFrame::CommandState CMainFrame::StateOf(int command) const
     case WindowNewCommand:
     case PropertiesCommand:
         return {ActiveDocument() != nullptr};
+    case NumericCommand:
+        return {ActiveView() != nullptr};
     default:
         // The commands of the graphs belong to the active recording view.
         if (CLoggerView* view = ActiveView())
@@ -313,6 +316,9 @@ void CMainFrame::OnCommand(int commandId)
                                     this);
         break;
     }
+    case NumericCommand:
+        RunRecordedDataDialog(ActiveView()->Document(), this);
+        break;
     default:
         if (CLoggerView* view = ActiveView())
             view->OnCommand(commandId);

@@ -6,6 +6,7 @@
 #include "mainwnd/ui/CurDataBar.h"
 #include "mainwnd/ui/MainFrm.h"
 #include "mainwnd/ui/SimulatorInstallation.h"
+#include "recording/ui/RecordedDataDialog.h"
 #include "recording/ui/StartRecordingDialog.h"
 #include "shell/Logger.h"
 #include "shell/MenuResource.h"
@@ -26,6 +27,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -343,6 +345,42 @@ TEST_F(MainFrameCommands, HelpKeysWhatsThisAndTheAboutBox)
     });
     frame.Action(CMainFrame::AboutCommand)->trigger();
     EXPECT_EQ(aboutTitle, "Tessaro v 1.01.0.0");
+}
+
+TEST_F(MainFrameCommands, GraphNumericShowsTheRecordingOfTheActiveWindow)
+{
+    testing_support::ManualClock clock(1'700'000'000);
+    testing_support::ScopedClock useClock(clock);
+    CMainFrame* started = Start();
+    ASSERT_NE(started, nullptr);
+    CMainFrame& frame = *started;
+    EXPECT_FALSE(frame.StateOf(CMainFrame::NumericCommand).enabled);
+    AnswerStartRecordingWithOneSecond();
+    frame.OnCommand(CMainFrame::StartRecordingCommand);
+    ASSERT_NE(frame.ActiveView(), nullptr);
+    for (int tick = 0; tick < 5; ++tick) {
+        clock.Advance(1);
+        frame.OnTimerTick();
+    }
+    const CLoggerDoc& recording = *frame.RecordingDocument();
+    ASSERT_EQ(recording.GetFileCount(), 1);
+    ASSERT_GT(recording.GetFile(0).sampleCount, 0);
+
+    QString title;
+    int rows = -1;
+    WhenModal([&](QWidget* dialog) {
+        if (qobject_cast<CRecordedDataDialog*>(dialog) != nullptr) {
+            title = dialog->windowTitle();
+            rows = dialog->findChild<QTableView*>("c1326")->model()->rowCount();
+        }
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    QAction* numeric = frame.Action(CMainFrame::NumericCommand);
+    ASSERT_NE(numeric, nullptr);
+    EXPECT_TRUE(numeric->isEnabled());
+    numeric->trigger();
+    EXPECT_EQ(title, "Recorded Data");
+    EXPECT_EQ(rows, 1 + recording.GetFile(0).sampleCount);
 }
 
 TEST_F(MainFrameCommands, NoInTheExitDialogKeepsTheRecordingAndThirtyTicksEndIt)
