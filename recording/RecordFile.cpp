@@ -141,14 +141,25 @@ void CRecordFile::Close()
     if (m_fd >= 0)
         FileCalls().Close(m_fd);
     m_fd = -1;
+    m_detached = false;
     m_version = 0;
+}
+
+int CRecordFile::Descriptor()
+{
+    if (m_fd < 0 && m_detached) {
+        m_fd = FileCalls().Open(m_path.toLocal8Bit().constData(), O_RDONLY, 0);
+        if (m_fd < 0)
+            ThrowFileError(errno);
+    }
+    return m_fd;
 }
 
 void CRecordFile::ReadExactly(void* buffer, std::int64_t size, std::int64_t offset)
 {
     char* out = static_cast<char*>(buffer);
     while (size > 0) {
-        const ssize_t got = FileCalls().PRead(m_fd, out, std::size_t(size), off_t(offset));
+        const ssize_t got = FileCalls().PRead(Descriptor(), out, std::size_t(size), off_t(offset));
         if (got < 0)
             ThrowFileError(errno);
         if (got == 0)
@@ -249,7 +260,7 @@ MappedSamples CRecordFile::MapSamples(int capacity)
         std::int64_t size;
         int protection;
         if (m_readOnly) {
-            size = FileCalls().FileSize(m_fd);
+            size = FileCalls().FileSize(Descriptor());
             if (size < 0)
                 ThrowFileError(errno);
             protection = PROT_READ;
@@ -269,11 +280,16 @@ MappedSamples CRecordFile::MapSamples(int capacity)
             }
             protection = PROT_READ | PROT_WRITE;
         }
-        void* view = FileCalls().Map(std::size_t(size), protection, m_fd);
+        void* view = FileCalls().Map(std::size_t(size), protection, Descriptor());
         if (view == MAP_FAILED)
             throw CMemoryException();
         m_view = static_cast<char*>(view);
         m_viewSize = std::size_t(size);
+        if (m_readOnly) {
+            FileCalls().Close(m_fd);
+            m_fd = -1;
+            m_detached = true;
+        }
         m_mappedRows = rowSize > 0
                            ? int(std::min<std::int64_t>((size - samples) / rowSize, INT32_MAX))
                            : m_sampleCount;

@@ -143,7 +143,7 @@ public:
     void OpenForWriting(const QString& path, bool create, ProgramTime startTime, int interval,
                         int channelCount);
     void Close();
-    bool IsOpen() const { return m_fd >= 0; }
+    bool IsOpen() const { return m_fd >= 0 || m_detached; }
     bool IsReadOnly() const { return m_readOnly; }
 
     // Byte offset of a Section, from the current header fields.
@@ -205,6 +205,8 @@ private:
     void Open(const QString& path, int flags, bool readOnly);
     void ReadHeader();
     void Unmap();
+    // The descriptor, opened again when it was given back.
+    int Descriptor();
     void ReadExactly(void* buffer, std::int64_t size, std::int64_t offset);
     void WriteExactly(const void* buffer, std::int64_t size, std::int64_t offset);
     void StoreCount(int headerOffset, std::int32_t value);
@@ -212,7 +214,11 @@ private:
     [[noreturn]] void ThrowFileError(int error) const;
     void WriteHeadBytes(const ChannelTable& table);
 
+    // The descriptor; a read-only file gives it back once its samples are mapped (a recording
+    // of a year has thousands of files, more than a process may hold open) and opens it again
+    // when something more is read.
     int m_fd = -1;
+    bool m_detached = false;
     QString m_path;
     bool m_readOnly = false;
     int m_version = 0;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <sys/resource.h>
 
 using namespace fixtures;
 
@@ -347,3 +348,40 @@ TEST_F(RecordingFixture, ARecordingMovedWithItsDataDirectoryStillOpens)
 }
 
 } // namespace
+
+// A long recording has more data files than a process may hold open: drawing all of them keeps
+// their samples mapped without a descriptor each, and a file read again later still reads.
+TEST_F(RecordingFixture, MoreFilesThanOpenDescriptorsAreAllDrawn)
+{
+    auto doc = OpenRecording(false);
+    ASSERT_NE(doc, nullptr);
+    constexpr int kFiles = 120;
+    for (int i = 0; i < kFiles; ++i) {
+        ASSERT_TRUE(doc->StartRecording());
+        Append(*doc, 2, i);
+        doc->StopRecording();
+        clock.Advance(600);
+    }
+    doc->Close(false);
+    doc = OpenRecording(false);
+    ASSERT_EQ(doc->GetFileCount(), kFiles);
+
+    rlimit before = {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+    rlimit tight = before;
+    tight.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+    std::vector<DataSegment> segments;
+    const bool read = doc->GetSegments(doc->GetStartTime(), doc->GetEndTime(), segments);
+    CRecordFile again;
+    again.OpenForReading(doc->GetFile(3).name);
+    again.MapSamples(-1);
+    const std::vector<CommentRecord> comments = again.ReadComments();
+    ::setrlimit(RLIMIT_NOFILE, &before);
+
+    ASSERT_TRUE(read);
+    ASSERT_EQ(segments.size(), std::size_t(kFiles));
+    for (int i = 0; i < kFiles; ++i)
+        EXPECT_EQ(segments[std::size_t(i)].first[0], float(i)) << i;
+    EXPECT_TRUE(comments.empty());
+}
