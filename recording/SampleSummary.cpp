@@ -103,21 +103,37 @@ CSampleSummary::~CSampleSummary()
     Release();
 }
 
+void CSampleSummary::Reset()
+{
+    Release();
+    m_attached = false;
+    m_blocks = 0;
+    m_groups = 0;
+    m_level0.clear();
+    m_level1.clear();
+    m_own0.clear();
+    m_own1.clear();
+}
+
 void CSampleSummary::SetRows(const QString& dataPath, MappedSamples rows, int columns,
                              std::int64_t rowCount)
 {
-    if (dataPath != m_dataPath || columns != m_columns || rowCount < m_rowCount) {
-        // Another file, or one that shrank: nothing summarised so far can be trusted.
-        Release();
-        m_attached = false;
-        m_blocks = 0;
-        m_own.clear();
-        m_table = nullptr;
-    }
+    // Another file, or one that shrank: nothing summarised so far can be trusted.
+    if (dataPath != m_dataPath || columns != m_columns || rowCount < m_rowCount)
+        Reset();
     m_dataPath = dataPath;
     m_rows = rows;
     m_columns = columns;
     m_rowCount = rowCount;
+}
+
+void CSampleSummary::Fold(const float* table, std::int64_t first, std::int64_t last, float& low,
+                          float& high)
+{
+    for (std::int64_t i = first; i < last; ++i) {
+        low = std::min(low, table[2 * i]);
+        high = std::max(high, table[2 * i + 1]);
+    }
 }
 
 bool CSampleSummary::Extremes(int column, std::int64_t begin, std::int64_t end, float& min,
@@ -128,7 +144,7 @@ bool CSampleSummary::Extremes(int column, std::int64_t begin, std::int64_t end, 
     if (!m_attached)
         Attach();
     else if (m_rowCount / BlockRows > m_blocks)
-        Build(m_blocks); // the file grew since
+        Build(); // the file grew since
     const std::int64_t firstBlock = (begin + BlockRows - 1) / BlockRows;
     const std::int64_t endBlock = std::min(end / BlockRows, m_blocks);
     if (firstBlock >= endBlock)
@@ -139,12 +155,18 @@ bool CSampleSummary::Extremes(int column, std::int64_t begin, std::int64_t end, 
     float a = 0;
     float b = 0;
     if (ScanExtremes(m_rows, m_columns, column, begin, firstBlock * BlockRows, a, b)) {
-        low = std::min(low, a);
-        high = std::max(high, b);
+        low = a;
+        high = b;
     }
-    for (std::int64_t block = firstBlock; block < endBlock; ++block) {
-        low = std::min(low, BlockMin(block, column));
-        high = std::max(high, BlockMax(block, column));
+    const float* blocks = m_level0[std::size_t(column)];
+    const std::int64_t firstGroup = (firstBlock + GroupBlocks - 1) / GroupBlocks;
+    const std::int64_t endGroup = std::min(endBlock / GroupBlocks, m_groups);
+    if (firstGroup < endGroup) {
+        Fold(blocks, firstBlock, firstGroup * GroupBlocks, low, high);
+        Fold(m_level1[std::size_t(column)], firstGroup, endGroup, low, high);
+        Fold(blocks, endGroup * GroupBlocks, endBlock, low, high);
+    } else {
+        Fold(blocks, firstBlock, endBlock, low, high);
     }
     if (ScanExtremes(m_rows, m_columns, column, endBlock * BlockRows, end, a, b)) {
         low = std::min(low, a);
@@ -162,31 +184,88 @@ void CSampleSummary::Attach()
     m_attached = true;
     if (LoadStored())
         return;
-    Build(0);
+    Build();
     Store();
 }
 
-void CSampleSummary::Build(std::int64_t fromBlock)
+void CSampleSummary::Build()
 {
     const std::int64_t blocks = m_rowCount / BlockRows;
-    if (m_table != nullptr && m_table != m_own.data()) {
+    const std::int64_t groups = blocks / GroupBlocks;
+    if (m_mapping != nullptr) {
         // Growing past a stored summary: carry on in memory.
-        m_own.assign(m_table, m_table + m_blocks * m_columns * 2);
+        m_own0.assign(std::size_t(m_columns), {});
+        m_own1.assign(std::size_t(m_columns), {});
+        for (int c = 0; c < m_columns; ++c) {
+            m_own0[std::size_t(c)].assign(m_level0[std::size_t(c)],
+                                          m_level0[std::size_t(c)] + 2 * m_blocks);
+            m_own1[std::size_t(c)].assign(m_level1[std::size_t(c)],
+                                          m_level1[std::size_t(c)] + 2 * m_groups);
+        }
         Release();
     }
-    m_own.resize(std::size_t(blocks * m_columns * 2));
-    for (std::int64_t block = fromBlock; block < blocks; ++block) {
+    m_own0.resize(std::size_t(m_columns));
+    m_own1.resize(std::size_t(m_columns));
+    for (int c = 0; c < m_columns; ++c) {
+        m_own0[std::size_t(c)].resize(std::size_t(2 * blocks));
+        m_own1[std::size_t(c)].resize(std::size_t(2 * groups));
+    }
+    // Row by row, all columns at once: the rows are read once and in order.
+    for (std::int64_t block = m_blocks; block < blocks; ++block) {
+        for (int c = 0; c < m_columns; ++c) {
+            m_own0[std::size_t(c)][std::size_t(2 * block)] = kNone;
+            m_own0[std::size_t(c)][std::size_t(2 * block + 1)] = -kNone;
+        }
+        for (std::int64_t r = block * BlockRows; r < (block + 1) * BlockRows; ++r) {
+            for (int c = 0; c < m_columns; ++c) {
+                const float v = m_rows[std::size_t(r) * std::size_t(m_columns) + std::size_t(c)];
+                if (!HoldsValue(v))
+                    continue;
+                float* pair = &m_own0[std::size_t(c)][std::size_t(2 * block)];
+                pair[0] = std::min(pair[0], v);
+                pair[1] = std::max(pair[1], v);
+            }
+        }
+    }
+    for (std::int64_t group = m_groups; group < groups; ++group) {
         for (int c = 0; c < m_columns; ++c) {
             float low = kNone;
             float high = -kNone;
-            ScanExtremes(m_rows, m_columns, c, block * BlockRows, (block + 1) * BlockRows, low,
-                         high);
-            m_own[std::size_t((block * m_columns + c) * 2)] = low;
-            m_own[std::size_t((block * m_columns + c) * 2 + 1)] = high;
+            Fold(m_own0[std::size_t(c)].data(), group * GroupBlocks, (group + 1) * GroupBlocks, low,
+                 high);
+            m_own1[std::size_t(c)][std::size_t(2 * group)] = low;
+            m_own1[std::size_t(c)][std::size_t(2 * group + 1)] = high;
         }
     }
     m_blocks = blocks;
-    m_table = m_own.data();
+    m_groups = groups;
+    m_level0.resize(std::size_t(m_columns));
+    m_level1.resize(std::size_t(m_columns));
+    for (int c = 0; c < m_columns; ++c) {
+        m_level0[std::size_t(c)] = m_own0[std::size_t(c)].data();
+        m_level1[std::size_t(c)] = m_own1[std::size_t(c)].data();
+    }
+}
+
+bool CSampleSummary::Agrees(std::int64_t block, std::int64_t group) const
+{
+    for (int c = 0; c < m_columns; ++c) {
+        float low = kNone;
+        float high = -kNone;
+        ScanExtremes(m_rows, m_columns, c, block * BlockRows, (block + 1) * BlockRows, low, high);
+        const float* stored = m_level0[std::size_t(c)] + 2 * block;
+        if (low != stored[0] || high != stored[1])
+            return false;
+        if (group < 0)
+            continue;
+        low = kNone;
+        high = -kNone;
+        Fold(m_level0[std::size_t(c)], group * GroupBlocks, (group + 1) * GroupBlocks, low, high);
+        stored = m_level1[std::size_t(c)] + 2 * group;
+        if (low != stored[0] || high != stored[1])
+            return false;
+    }
+    return true;
 }
 
 bool CSampleSummary::LoadStored()
@@ -194,6 +273,7 @@ bool CSampleSummary::LoadStored()
     std::int64_t size = 0;
     std::int64_t modified = 0;
     const std::int64_t blocks = m_rowCount / BlockRows;
+    const std::int64_t groups = blocks / GroupBlocks;
     if (blocks == 0 || !DataFileStamp(m_dataPath, size, modified))
         return false;
     const QByteArray path = QFile::encodeName(StoredPath(m_dataPath));
@@ -201,38 +281,36 @@ bool CSampleSummary::LoadStored()
     if (fd < 0)
         return false;
     StoredHeader header = {};
-    const std::int64_t expected =
-        std::int64_t(sizeof header) + blocks * m_columns * 2 * std::int64_t(sizeof(float));
-    const bool fits =
-        FileCalls().PRead(fd, &header, sizeof header, 0) == ssize_t(sizeof header) &&
-        std::memcmp(header.magic, kMagic, sizeof kMagic) == 0 && header.blockRows == BlockRows &&
-        header.columns == m_columns && header.blocks == blocks && header.dataSize == size &&
-        header.dataModified == modified && FileCalls().FileSize(fd) == off_t(expected) &&
-        WrittenWellAfter(fd, modified);
+    const std::int64_t expected = std::int64_t(sizeof header) +
+                                  (blocks + groups) * m_columns * 2 * std::int64_t(sizeof(float));
+    const bool fits = FileCalls().PRead(fd, &header, sizeof header, 0) == ssize_t(sizeof header) &&
+                      std::memcmp(header.magic, kMagic, sizeof kMagic) == 0 &&
+                      header.blockRows == BlockRows && header.columns == m_columns &&
+                      header.blocks == blocks && header.dataSize == size &&
+                      header.dataModified == modified &&
+                      FileCalls().FileSize(fd) == off_t(expected) && WrittenWellAfter(fd, modified);
     void* mapping = fits ? FileCalls().Map(std::size_t(expected), PROT_READ, fd) : MAP_FAILED;
     FileCalls().Close(fd);
     if (mapping == MAP_FAILED || mapping == nullptr)
         return false;
     m_mapping = mapping;
     m_mappingSize = std::size_t(expected);
-    m_table = reinterpret_cast<const float*>(static_cast<const char*>(mapping) + sizeof header);
-    m_blocks = blocks;
-    // The first and the last block must still say what the rows say.
-    for (const std::int64_t block : {std::int64_t(0), blocks - 1}) {
-        for (int c = 0; c < m_columns; ++c) {
-            float low = kNone;
-            float high = -kNone;
-            ScanExtremes(m_rows, m_columns, c, block * BlockRows, (block + 1) * BlockRows, low,
-                         high);
-            if (low != BlockMin(block, c) || high != BlockMax(block, c)) {
-                Release();
-                m_table = nullptr;
-                m_blocks = 0;
-                return false;
-            }
-        }
+    const auto* table =
+        reinterpret_cast<const float*>(static_cast<const char*>(mapping) + sizeof header);
+    m_level0.resize(std::size_t(m_columns));
+    m_level1.resize(std::size_t(m_columns));
+    for (int c = 0; c < m_columns; ++c) {
+        m_level0[std::size_t(c)] = table + 2 * blocks * c;
+        m_level1[std::size_t(c)] = table + 2 * blocks * m_columns + 2 * groups * c;
     }
-    return true;
+    m_blocks = blocks;
+    m_groups = groups;
+    // The first and the last block and group must still say what the rows say.
+    if (Agrees(0, groups > 0 ? 0 : -1) && Agrees(blocks - 1, groups - 1))
+        return true;
+    Reset();
+    m_attached = true;
+    return false;
 }
 
 void CSampleSummary::Store() const
@@ -258,10 +336,16 @@ void CSampleSummary::Store() const
         FileCalls().Open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return;
-    const bool written =
-        WriteFully(fd, &header, sizeof header, 0) == 0 &&
-        WriteFully(fd, m_table, std::size_t(m_blocks * m_columns * 2) * sizeof(float),
-                   off_t(sizeof header)) == 0;
+    bool written = WriteFully(fd, &header, sizeof header, 0) == 0;
+    off_t at = off_t(sizeof header);
+    for (const auto* level : {&m_level0, &m_level1}) {
+        const std::int64_t count = level == &m_level0 ? m_blocks : m_groups;
+        for (int c = 0; c < m_columns && written; ++c) {
+            const std::size_t bytes = std::size_t(2 * count) * sizeof(float);
+            written = WriteFully(fd, (*level)[std::size_t(c)], bytes, at) == 0;
+            at += off_t(bytes);
+        }
+    }
     FileCalls().Close(fd);
     if (!written ||
         FileCalls().Rename(temporary.constData(), QFile::encodeName(path).constData()) != 0)

@@ -22,7 +22,11 @@ bool SampleSummariesInUse();
 class CSampleSummary
 {
 public:
-    static constexpr int BlockRows = 64;
+    // Level 0 holds the extremes of each block of BlockRows rows, level 1 those of each group
+    // of GroupBlocks blocks; a column's blocks lie side by side, so that reading one channel
+    // runs through memory in order.
+    static constexpr int BlockRows = 16;
+    static constexpr int GroupBlocks = 16;
 
     CSampleSummary() = default;
     ~CSampleSummary();
@@ -33,9 +37,9 @@ public:
     // how many rows hold samples. Cheap; the summary is read or made on first use.
     void SetRows(const QString& dataPath, MappedSamples rows, int columns, std::int64_t rowCount);
 
-    // The extremes of `column` over the rows [begin, end) of the file: whole blocks from the
-    // summary, the rest from the rows. Samples without a value are left out; false when no
-    // sample in the range has one.
+    // The extremes of `column` over the rows [begin, end) of the file: whole groups and blocks
+    // from the summary, the rest from the rows. Samples without a value are left out; false
+    // when no sample in the range has one.
     bool Extremes(int column, std::int64_t begin, std::int64_t end, float& min, float& max);
 
     // The number of whole blocks summarised (after a first use).
@@ -44,12 +48,14 @@ public:
 private:
     void Attach();
     bool LoadStored();
-    void Build(std::int64_t fromBlock);
+    bool Agrees(std::int64_t block, std::int64_t group) const;
+    void Build();
     void Store() const;
     void Release();
-    // The summary's extremes of block b, column c.
-    float BlockMin(std::int64_t b, int c) const { return m_table[(b * m_columns + c) * 2]; }
-    float BlockMax(std::int64_t b, int c) const { return m_table[(b * m_columns + c) * 2 + 1]; }
+    void Reset();
+    // Folds the pairs [first, last) of a table (min, max interleaved) into low and high.
+    static void Fold(const float* table, std::int64_t first, std::int64_t last, float& low,
+                     float& high);
 
     QString m_dataPath;
     MappedSamples m_rows;
@@ -57,10 +63,13 @@ private:
     std::int64_t m_rowCount = 0;
 
     bool m_attached = false;
-    std::int64_t m_blocks = 0;
-    // The table in use: the stored file's mapping, or m_own.
-    const float* m_table = nullptr;
-    std::vector<float> m_own;
+    std::int64_t m_blocks = 0; // level 0 entries per column
+    std::int64_t m_groups = 0; // level 1 entries per column
+    // Each column's pairs of the two levels: into the stored file's mapping, or into m_own.
+    std::vector<const float*> m_level0;
+    std::vector<const float*> m_level1;
+    std::vector<std::vector<float>> m_own0;
+    std::vector<std::vector<float>> m_own1;
     void* m_mapping = nullptr;
     std::size_t m_mappingSize = 0;
 };

@@ -1,21 +1,26 @@
-// Graph benchmarks: one redraw of a 1000-pixel-wide plot, fully zoomed out, of four channels
-// over a million samples each and over a year at 1 s; sylmo-cli plot of a month at 1 s.
+// Graph benchmarks on long recordings at 1 s (made once into a cache folder): one redraw of a
+// plot about 1000 pixels wide at several zoom levels, through the files' summaries and through
+// the plain scan of every sample; opening a recording of 10,000 files up to its first drawn
+// window; sylmo-cli plot of a year.
 #include "channels/ChanConf.h"
 #include "graph/ui/LoggerView.h"
 #include "recording/LoggerDoc.h"
+#include "recording/SampleSummary.h"
 #include "shell/Profile.h"
 #include "shell/ResourceLibrary.h"
+#include "support/BenchRecording.h"
 #include "support/TestSupport.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
 
-constexpr int kChannels = 4;
+const BenchRecordingSpec kYear{"year-8-channels", 365, 8};
+const BenchRecordingSpec kDay{"day-100-channels", 1, 100};
+const BenchRecordingSpec kTenThousandFiles{"ten-thousand-files", 417, 1};
 
 class NoFrame : public IViewFrame
 {
@@ -26,90 +31,137 @@ public:
     void SetPreviewMode(bool) override {}
 };
 
-// A recording at 1 s of four channels, made by the document itself with a standing clock (the
-// sample times come from the rows).
-class Recording
+// A cached recording opened as the window opens it, with the texts and pictures of the
+// resource library.
+class OpenedRecording
 {
 public:
-    explicit Recording(long samples) : m_clock(1262304000), m_scoped(m_clock)
+    explicit OpenedRecording(const BenchRecordingSpec& spec) : m_dir(CachedBenchRecording(spec))
     {
         m_resources.Load(testing_support::BinDir(), 0x0409);
         SetStandardTimeBias(0);
-        SelectSettingsFile(m_dir.filePath(QStringLiteral("Sylmo_0_0.INI")));
-        m_config.ResetToDefaults();
-        for (int ch = kChannels; ch < ChannelCount; ++ch)
-            m_config.SetChannelOn(ch, false);
-        m_config.SetRecordingInterval(1);
-        m_doc = std::make_unique<CLoggerDoc>();
-        m_doc->OpenRecording(m_dir.path(), m_config, nullptr, false, false);
-        m_doc->StartRecording();
-        for (long k = 0; k < samples; ++k) {
-            // A slow wave with noise on top, so that every column's bar has a height.
-            const double v = double((k / 3600) % 50) + double(k % 7);
-            const double raw[8] = {v, 100 - v, v, v, v, v, v, v};
-            m_doc->AppendPoint(raw, false);
-        }
-        m_doc->StopRecording();
-        m_doc->SaveRecordData();
-        m_doc->SaveRecordFiles();
-        Settings().Flush();
+        SelectSettingsFile(m_dir + QStringLiteral("/Sylmo_0_0.INI"));
+        ConfigureBenchChannels(m_config, spec);
+        Open();
     }
-    ~Recording() { SelectSettingsFile(QString()); }
+    ~OpenedRecording() { SelectSettingsFile(QString()); }
+    void Open()
+    {
+        m_doc = std::make_unique<CLoggerDoc>();
+        m_doc->OpenRecording(m_dir, m_config, nullptr, false, false);
+    }
     CLoggerDoc& Doc() { return *m_doc; }
-    QString Path() const { return m_dir.path(); }
+    const QString& Dir() const { return m_dir; }
 
 private:
-    // Texts and comment icons of the pictures.
+    QString m_dir;
     CResourceLibrary m_resources;
-    QTemporaryDir m_dir;
-    testing_support::ManualClock m_clock;
-    testing_support::ScopedClock m_scoped;
     CChannelConfig m_config;
     std::unique_ptr<CLoggerDoc> m_doc;
 };
 
-// Redraws the whole view (plot about 1000 pixels wide) over the whole recording.
-void RedrawFullyZoomedOut(benchmark::State& state)
+// A view of the recording, 1160 x 600 (a plot about 1000 pixels wide), showing `channels`.
+class DrawnView
 {
-    Recording recording(state.range(0));
-    NoFrame frame;
-    CLoggerView view(recording.Doc(), frame);
-    view.setAttribute(Qt::WA_DontShowOnScreen);
-    const QSize size(1160, 600);
-    view.resize(size);
-    view.show();
-    FramePlacement placement;
-    view.InitialUpdate(0, size, placement);
-    view.ZoomTimeToRange(recording.Doc().GetStartTime(), recording.Doc().GetEndTime());
-    for (int ch = 0; ch < kChannels; ++ch)
-        view.ToggleChannel(ch);
-    QImage image(size, QImage::Format_RGB32);
-    for (auto _ : state) {
-        QPainter painter(&image);
-        view.Render(painter, image.rect(), false);
+public:
+    DrawnView(CLoggerDoc& doc, int channels) : m_view(doc, m_frame), m_image(kSize, kFormat)
+    {
+        m_view.setAttribute(Qt::WA_DontShowOnScreen);
+        m_view.resize(kSize);
+        m_view.show();
+        FramePlacement placement;
+        m_view.InitialUpdate(0, kSize, placement);
+        for (int ch = 0; ch < channels; ++ch)
+            m_view.ToggleChannel(ch);
     }
-    state.counters["samples_per_channel"] = double(state.range(0));
-    state.counters["plot_px"] = double(view.GetTimeAxis().GetWidth());
-}
-BENCHMARK(RedrawFullyZoomedOut)
-    ->Arg(1'000'000)
-    ->Arg(365L * 86400)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    CLoggerView& View() { return m_view; }
+    void Render()
+    {
+        QPainter painter(&m_image);
+        m_view.Render(painter, m_image.rect(), false);
+    }
 
-// sylmo-cli plot of a month at 1 s into a 1000 x 600 picture, as a daily job would run it.
-void CliPlotOfAMonth(benchmark::State& state)
+private:
+    static constexpr QSize kSize{1160, 600};
+    static constexpr QImage::Format kFormat = QImage::Format_RGB32;
+    NoFrame m_frame;
+    CLoggerView m_view;
+    QImage m_image;
+};
+
+// One redraw of the last `days` of the recording, with or without the summaries. The first
+// redraw (which makes the summaries and brings the files into the page cache) is not timed.
+void Redraw(benchmark::State& state, const BenchRecordingSpec& spec, bool summaries)
 {
-    Recording recording(30L * 86400);
-    const QString out = recording.Path() + QStringLiteral("/month.png");
+    UseSampleSummaries(summaries);
+    OpenedRecording recording(spec);
+    CLoggerDoc& doc = recording.Doc();
+    DrawnView drawn(doc, spec.channels);
+    const ProgramTime end = doc.GetEndTime();
+    const ProgramTime days = ProgramTime(state.range(0));
+    drawn.View().ZoomTimeToRange(std::max(doc.GetStartTime(), end - days * 86400), end);
+    drawn.Render();
+    for (auto _ : state)
+        drawn.Render();
+    state.counters["channels"] = spec.channels;
+    state.counters["files"] = doc.GetFileCount();
+    state.counters["plot_px"] = drawn.View().GetTimeAxis().GetWidth();
+    UseSampleSummaries(true);
+}
+
+void RedrawYearSummaries(benchmark::State& state)
+{
+    Redraw(state, kYear, true);
+}
+void RedrawYearPlainScan(benchmark::State& state)
+{
+    Redraw(state, kYear, false);
+}
+void RedrawDaySummaries(benchmark::State& state)
+{
+    Redraw(state, kDay, true);
+}
+void RedrawDayPlainScan(benchmark::State& state)
+{
+    Redraw(state, kDay, false);
+}
+// Zoom levels: a day, a week, a month, the whole year.
+BENCHMARK(RedrawYearSummaries)->Arg(1)->Arg(7)->Arg(31)->Arg(365)->Unit(benchmark::kMillisecond);
+BENCHMARK(RedrawYearPlainScan)->Arg(1)->Arg(365)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(RedrawDaySummaries)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(RedrawDayPlainScan)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Opening a recording of 10,000 data files: the index read and the first window drawn,
+// following the end.
+void OpenTenThousandFiles(benchmark::State& state)
+{
+    OpenedRecording recording(kTenThousandFiles);
     for (auto _ : state) {
+        recording.Open();
+        DrawnView drawn(recording.Doc(), 1);
+        drawn.Render();
+        state.counters["files"] = recording.Doc().GetFileCount();
+    }
+}
+BENCHMARK(OpenTenThousandFiles)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// sylmo-cli plot of a year at 1 s into a 1000 x 600 picture, after a first run.
+void CliPlotOfAYear(benchmark::State& state)
+{
+    const QString dir = CachedBenchRecording(kYear);
+    const QString out = dir + QStringLiteral("/../year.png");
+    const auto plot = [&] {
         QProcess cli;
         cli.start(testing_support::BinDir() + QStringLiteral("/sylmo-cli"),
-                  {QStringLiteral("plot"), recording.Path(), QStringLiteral("--out"), out});
-        if (!cli.waitForFinished(300000) || cli.exitCode() != 0)
+                  {QStringLiteral("plot"), dir, QStringLiteral("--out"), out});
+        return cli.waitForFinished(600000) && cli.exitCode() == 0;
+    };
+    if (!plot())
+        state.SkipWithError("sylmo-cli plot failed");
+    for (auto _ : state)
+        if (!plot())
             state.SkipWithError("sylmo-cli plot failed");
-    }
 }
-BENCHMARK(CliPlotOfAMonth)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(CliPlotOfAYear)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -75,14 +75,16 @@ TEST_F(SampleSummaries, AreKeptBesideTheDataFileAndUsedAgain)
     EXPECT_EQ(Extremes(*doc), std::make_pair(0.0f, 2999.0f));
     ASSERT_TRUE(QFile::exists(Stored()));
     const QByteArray made = fixtures::ReadBytes(Stored());
-    // 46 whole blocks of 64 rows, two columns, a pair of floats each, after the header.
-    EXPECT_EQ(made.size(), 40 + 46 * 2 * 2 * 4);
+    // After the header: 187 whole blocks of 16 rows and 11 groups of 16 blocks, for each of
+    // the two columns a pair of floats each.
+    EXPECT_EQ(made.size(), 40 + (187 + 11) * 2 * 2 * 4);
 
-    // A summary that says something else inside (but keeps its first and last block) is what
-    // the next run reads: so the stored one is used, not made again.
+    // A summary that says something else inside (but keeps its first and last block and group)
+    // is what the next run reads: so the stored one is used, not made again.
     QByteArray altered = made;
     const float high = 1e6f;
-    std::memcpy(altered.data() + 40 + (10 * 2 + 0) * 8 + 4, &high, 4);
+    const int group5OfColumn0 = 40 + 187 * 2 * 2 * 4 + 5 * 2 * 4;
+    std::memcpy(altered.data() + group5OfColumn0 + 4, &high, 4);
     fixtures::WriteBytes(Stored(), altered);
     QFile summary(Stored());
     ASSERT_TRUE(summary.open(QIODevice::ReadWrite));
