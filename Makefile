@@ -11,7 +11,7 @@ DEBIAN_PACKAGES = cmake ninja-build g++ ccache make \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	fonts-dejavu-core tzdata xvfb xauth xdotool poppler-utils
 
-.PHONY: all deps configure build run test sanitize clean
+.PHONY: all deps configure build run test sanitize bench clean
 
 all: build
 
@@ -64,6 +64,18 @@ sanitize: deps
 	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:allow_user_segv_handler=1 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS) -L core
+
+# The speed measurements of docs/performance.md: decoding, channel computation, appending,
+# segments, min/max and drawing over long recordings (made once into $(BUILD)/bench-cache, about
+# 1.5 GB), opening 10,000 files, the clipboard text. Five runs each, the median reported. Not part
+# of `make test`.
+BENCH_RUNS ?= 5
+BENCH_ARGS = --benchmark_repetitions=$(BENCH_RUNS) --benchmark_report_aggregates_only=true
+
+bench: build
+	cd $(BUILD) && for b in device_bench channels_bench recording_bench graph_bench; do \
+	  QT_QPA_PLATFORM=offscreen bin/$$b $(BENCH_ARGS) || exit 1; \
+	done
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)

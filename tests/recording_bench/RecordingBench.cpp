@@ -1,9 +1,14 @@
 // Recording benchmarks: one appended sample (which must not touch the heap), segments and a
-// min/max scan over a year at 60 s and a month at 1 s, and opening a recording of 1000 files.
+// min/max scan over a year at 60 s and a month at 1 s, opening a recording of 1000 files, the
+// Auto range of a year at 1 s through the summaries and by the plain scan, and the clipboard
+// text of 100,000 rows of 10 channels.
 #include "channels/ChanConf.h"
+#include "recording/CopyText.h"
 #include "recording/LoggerDoc.h"
+#include "recording/SampleSummary.h"
 #include "shell/Profile.h"
 #include "support/AllocationCounter.h"
+#include "support/BenchRecording.h"
 #include "support/TestSupport.h"
 
 #include <QTemporaryDir>
@@ -111,5 +116,70 @@ void OpenThousandFiles(benchmark::State& state)
     }
 }
 BENCHMARK(OpenThousandFiles)->Unit(benchmark::kMillisecond);
+
+// A cached recording at 1 s, opened from its index.
+class CachedRecording
+{
+public:
+    explicit CachedRecording(const BenchRecordingSpec& spec) : m_dir(CachedBenchRecording(spec))
+    {
+        SetStandardTimeBias(0);
+        SelectSettingsFile(m_dir + QStringLiteral("/Sylmo_0_0.INI"));
+        ConfigureBenchChannels(m_config, spec);
+        m_doc.OpenRecording(m_dir, m_config, nullptr, false, false);
+    }
+    ~CachedRecording() { SelectSettingsFile(QString()); }
+    CLoggerDoc& Doc() { return m_doc; }
+
+private:
+    QString m_dir;
+    CChannelConfig m_config;
+    CLoggerDoc m_doc;
+};
+
+// The Auto range of one channel over a whole year at 1 s (8760 files). The first call, which
+// makes the summaries and maps the files, is not timed.
+void YearMinMax(benchmark::State& state, bool summaries)
+{
+    UseSampleSummaries(summaries);
+    CachedRecording recording({"year-8-channels", 365, 8});
+    CLoggerDoc& doc = recording.Doc();
+    double min = 0, max = 0;
+    doc.GetMinMax(0, doc.GetStartTime(), doc.GetEndTime(), min, max);
+    for (auto _ : state) {
+        doc.GetMinMax(0, doc.GetStartTime(), doc.GetEndTime(), min, max);
+        benchmark::DoNotOptimize(min + max);
+    }
+    state.counters["files"] = doc.GetFileCount();
+    UseSampleSummaries(true);
+}
+BENCHMARK_CAPTURE(YearMinMax, Summaries, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(YearMinMax, PlainScan, false)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+struct NoProgress : ICopyProgress
+{
+    void ShowProgress(int) override {}
+    void ProcessEvents() override {}
+};
+
+// The clipboard text of 100,000 rows with the values of 10 channels.
+void CopyHundredThousandRows(benchmark::State& state)
+{
+    CachedRecording recording({"two-days-10-channels", 2, 10});
+    CLoggerDoc& doc = recording.Doc();
+    CopyColumns columns;
+    for (int ch = 0; ch < 10; ++ch)
+        columns.value[ch] = true;
+    NumberFormat numbers;
+    NoProgress progress;
+    QByteArray text;
+    for (auto _ : state) {
+        BuildCopyText(doc, doc.GetStartTime(), doc.GetStartTime() + 99'999, columns, numbers,
+                      progress, text);
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.counters["bytes"] = double(text.size());
+}
+BENCHMARK(CopyHundredThousandRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
