@@ -65,6 +65,7 @@ public:
         ViewStatusBarCommand = 59393,
         WindowNewCommand = 57648,
         PropertiesCommand = 32810,
+        EditCopyCommand = 57634,
         WindowArrangeCommand = 57649,
         WindowCascadeCommand = 57650,
         WindowTileCommand = 57651,

@@ -5,6 +5,7 @@
 #include "mainwnd/ui/CurDataBar.h"
 #include "mainwnd/ui/CurrentDataDialog.h"
 #include "mainwnd/ui/OptionsSheet.h"
+#include "recording/ui/CopyCommand.h"
 #include "recording/ui/DocumentPropertiesDialog.h"
 #include "recording/ui/StartRecordingDialog.h"
 #include "shell/ExceptionTools.h"
@@ -64,6 +65,17 @@ bool IsToggle(int command)
     return command == CMainFrame::ViewToolbarCommand ||
            command == CMainFrame::ViewStatusBarCommand ||
            command == CMainFrame::ViewCurrentDataBarCommand;
+}
+
+// The channels whose values a copy of `document` offers first: those of the current data bar
+// for the recording, every channel for a data file.
+void ChannelsToCopy(const CLoggerDoc& document, bool (&checked)[ChannelCount])
+{
+    const CChannelConfig& config = document.GetChannelConfig();
+    std::fill(std::begin(checked), std::end(checked), !document.IsRecordingDoc());
+    if (document.IsRecordingDoc())
+        for (int slot = 0; slot < config.GetDataBarCount(); ++slot)
+            checked[config.GetDataBarChannel(slot)] = true;
 }
 
 void ApplyState(QAction& action, const CMainFrame::CommandState& state)
@@ -182,6 +194,8 @@ CMainFrame::CommandState CMainFrame::StateOf(int command) const
     case WindowNewCommand:
     case PropertiesCommand:
         return {RecordingDocument() != nullptr};
+    case EditCopyCommand:
+        return {ActiveView() != nullptr};
     default:
         // The commands of the graphs belong to the active recording view.
         if (CLoggerView* view = ActiveView())
@@ -276,6 +290,14 @@ void CMainFrame::OnCommand(int commandId)
             *RecordingDocument(), m_app->Proxy()->Model().hasStandaloneMemory != 0 && IsRecording(),
             this);
         break;
+    case EditCopyCommand: {
+        CLoggerDoc& document = ActiveView()->Document();
+        bool checked[ChannelCount];
+        ChannelsToCopy(document, checked);
+        RunCopyCommand(
+            document, checked, [this](const QString& text) { SetStatusText(text); }, this);
+        break;
+    }
     default:
         if (CLoggerView* view = ActiveView())
             view->OnCommand(commandId);
