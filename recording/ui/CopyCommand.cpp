@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 
 namespace {
 
@@ -29,6 +30,41 @@ public:
 
 private:
     const std::function<void(const QString&)>& m_showStatus;
+};
+
+// While the copy handles the window messages, the user's input other than ESC is dropped: a
+// command given now (closing the window or the document, another copy) would act on the
+// document whose mapped rows the copy is reading.
+class CInputHold : public QObject
+{
+public:
+    CInputHold() { QCoreApplication::instance()->installEventFilter(this); }
+    ~CInputHold() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Shortcut:
+            return true;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            return event->spontaneous() && static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+            return event->spontaneous();
+        case QEvent::Close:
+            if (!event->spontaneous())
+                return false;
+            event->ignore();
+            return true;
+        default:
+            return QObject::eventFilter(watched, event);
+        }
+    }
 };
 
 // The wait cursor while the copy runs, whichever way it ends.
@@ -58,6 +94,7 @@ void RunCopyCommand(CLoggerDoc& doc, const bool (&initiallyChecked)[ChannelCount
     bool failed = false;
     {
         const CWaitCursor wait;
+        const CInputHold hold;
         try {
             copied =
                 BuildCopyText(doc, choice.from, choice.to, choice.columns, numbers, progress, text);

@@ -1,6 +1,6 @@
 // Edit > Copy in the main window on the built-in simulator: enabled with a document window, the
-// data bar's channels offered first, the progress in the status bar, and ESC in the graph
-// window cancelling a long copy.
+// data bar's channels offered first, the progress in the status bar, other keys held off while
+// the copy runs, and ESC in the graph window cancelling a long copy.
 #include "graph/ui/LoggerView.h"
 #include "mainwnd/ui/MainFrm.h"
 #include "mainwnd/ui/SimulatorInstallation.h"
@@ -105,6 +105,7 @@ TEST(MainFrameCopy, TheRecordingOfTheDataBarChannelsWithProgressAndEscape)
     ASSERT_NE(pane, nullptr);
     QStringList progress;
     QString escapeAt;
+    QStringList opened;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         if (!pane->text().startsWith("Copying") || progress.contains(pane->text()))
@@ -112,6 +113,15 @@ TEST(MainFrameCopy, TheRecordingOfTheDataBarChannelsWithProgressAndEscape)
         progress << pane->text();
         if (pane->text() == escapeAt)
             QTest::keyClick(view, Qt::Key_Escape);
+        // Other keys wait for the copy to end: F4 would open the Format dialog.
+        if (progress.size() == 1) {
+            WhenModal([&opened](QWidget* dialog) {
+                opened << dialog->windowTitle();
+                dialog->close();
+            });
+            QApplication::setActiveWindow(&frame);
+            QTest::keyClick(view, Qt::Key_F4);
+        }
     });
     watch.start(0);
 
@@ -127,6 +137,7 @@ TEST(MainFrameCopy, TheRecordingOfTheDataBarChannelsWithProgressAndEscape)
     // Every 20 rows, with the window messages handled after it.
     EXPECT_EQ(progress.size(), rows / 20) << progress.join(u'|').toStdString();
     EXPECT_EQ(pane->text(), frame.IdleMessage());
+    EXPECT_TRUE(opened.isEmpty()) << opened.join(u'|').toStdString();
 
     // ESC at the first progress cancels the next copy: the clipboard keeps the last one.
     escapeAt = progress.front();
