@@ -1,6 +1,9 @@
 // The copy wizard; see CopySheet.h.
 #include "recording/ui/CopySheet.h"
 
+#include <algorithm>
+#include <iterator>
+
 CCopySheet::CCopySheet(const CLoggerDoc& doc, const bool (&initiallyChecked)[ChannelCount],
                        QWidget* parent)
     : QWizard(parent)
