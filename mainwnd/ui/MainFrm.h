@@ -74,6 +74,7 @@ public:
         // The recent-file list's entries 1..4.
         FileRecentCommand = 57616,
         NumericCommand = 32787,
+        EditCopyCommand = 57634,
         WindowArrangeCommand = 57649,
         WindowCascadeCommand = 57650,
         WindowTileCommand = 57651,

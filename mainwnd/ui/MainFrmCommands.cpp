@@ -6,6 +6,7 @@
 #include "mainwnd/ui/CurrentDataDialog.h"
 #include "mainwnd/ui/FileDocument.h"
 #include "mainwnd/ui/OptionsSheet.h"
+#include "recording/ui/CopyCommand.h"
 #include "recording/ui/DocumentPropertiesDialog.h"
 #include "recording/ui/RecordedDataDialog.h"
 #include "recording/ui/StartRecordingDialog.h"
@@ -27,6 +28,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QStatusBar>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -66,6 +69,17 @@ bool IsToggle(int command)
     return command == CMainFrame::ViewToolbarCommand ||
            command == CMainFrame::ViewStatusBarCommand ||
            command == CMainFrame::ViewCurrentDataBarCommand;
+}
+
+// The channels whose values a copy of `document` offers first: those of the current data bar
+// for the recording, every channel for a data file.
+void ChannelsToCopy(const CLoggerDoc& document, bool (&checked)[ChannelCount])
+{
+    const CChannelConfig& config = document.GetChannelConfig();
+    std::fill(std::begin(checked), std::end(checked), !document.IsRecordingDoc());
+    if (document.IsRecordingDoc())
+        for (int slot = 0; slot < config.GetDataBarCount(); ++slot)
+            checked[config.GetDataBarChannel(slot)] = true;
 }
 
 void ApplyState(QAction& action, const CMainFrame::CommandState& state)
@@ -197,6 +211,7 @@ CMainFrame::CommandState CMainFrame::StateOf(int command) const
     case PropertiesCommand:
         return {ActiveDocument() != nullptr};
     case NumericCommand:
+    case EditCopyCommand:
         return {ActiveView() != nullptr};
     default:
         // The commands of the graphs belong to the active recording view.
@@ -319,6 +334,14 @@ void CMainFrame::OnCommand(int commandId)
     case NumericCommand:
         RunRecordedDataDialog(ActiveView()->Document(), this);
         break;
+    case EditCopyCommand: {
+        CLoggerDoc& document = ActiveView()->Document();
+        bool checked[ChannelCount];
+        ChannelsToCopy(document, checked);
+        RunCopyCommand(
+            document, checked, [this](const QString& text) { SetStatusText(text); }, this);
+        break;
+    }
     default:
         if (CLoggerView* view = ActiveView())
             view->OnCommand(commandId);

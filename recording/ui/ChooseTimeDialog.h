@@ -6,8 +6,7 @@
 
 #include <QDialog>
 
-class QCalendarWidget;
-class QDateTimeEdit;
+class CDayTimeChooser;
 
 class CChooseTimeDialog : public QDialog
 {
@@ -22,13 +21,7 @@ public:
     ProgramTime GetTime() const;
 
 private:
-    void Show(ProgramTime t);
-    void TakeDay();
-
-    ProgramTime m_min = 0;
-    ProgramTime m_max = 0;
-    QCalendarWidget* m_calendar = nullptr;
-    QDateTimeEdit* m_picker = nullptr;
+    CDayTimeChooser* m_chooser;
 };
 
 // Opens the dialog over `parent`; on OK stores the chosen time in `time` and returns true.
