@@ -65,6 +65,7 @@ public:
         ViewStatusBarCommand = 59393,
         WindowNewCommand = 57648,
         PropertiesCommand = 32810,
+        ImportCommand = 32807,
         WindowArrangeCommand = 57649,
         WindowCascadeCommand = 57650,
         WindowTileCommand = 57651,
@@ -198,6 +199,7 @@ private:
     void PressureCommandHandler();
     void CalibrateCommandHandler();
     void ChannelsCommandHandler();
+    void ImportCommandHandler();
     // The Options sheet opened at `page`, with the sequence after OK.
     void OptionsCommandHandler(int page);
     // The Limits and Relais dialog over `parent` (the frame, or the Start Recording dialog)

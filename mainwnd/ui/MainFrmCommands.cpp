@@ -181,6 +181,9 @@ CMainFrame::CommandState CMainFrame::StateOf(int command) const
         return {m_app != nullptr};
     case WindowNewCommand:
     case PropertiesCommand:
+    case ImportCommand:
+        // Without a recording document of its own (another program records into the data
+        // directory) the window writes nothing there, imported files included.
         return {RecordingDocument() != nullptr};
     default:
         // The commands of the graphs belong to the active recording view.
@@ -269,6 +272,9 @@ void CMainFrame::OnCommand(int commandId)
         break;
     case WindowNewCommand:
         OpenRecordingWindow();
+        break;
+    case ImportCommand:
+        ImportCommandHandler();
         break;
     case PropertiesCommand:
         // The device's own memory keeps data only while it records.
