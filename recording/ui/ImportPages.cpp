@@ -43,6 +43,9 @@ CImportPage3::CImportPage3(ImportSheetData& data, const CChannelConfig& config,
     m_titles->setModel(titles);
     m_titles->setStretchLastSection(true);
     m_titles->setSectionResizeMode(QHeaderView::Fixed);
+    m_titles->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // A header's smallest size is a square fit for a corner; the strip is one line high.
+    m_titles->setFixedHeight(m_titles->sizeHint().height());
     // The titles stand over the list's columns: the first one takes three eighths.
     connect(m_list->header(), &QHeaderView::sectionResized, this,
             [this](int section, int, int size) {

@@ -33,7 +33,11 @@ CImportSheet::CImportSheet(ImportSheetData data, const CChannelConfig& config,
     setPage(StepFinish, new CImportPage4);
     setStartId(StepFile);
     // The sheet has no caption of its own: each step's title shows.
-    const auto showTitle = [this](int step) { setWindowTitle(page(step)->windowTitle()); };
+    // Closing the sheet goes back to no step at all.
+    const auto showTitle = [this](int step) {
+        if (const QWizardPage* shown = page(step))
+            setWindowTitle(shown->windowTitle());
+    };
     connect(this, &QWizard::currentIdChanged, this, showTitle);
     showTitle(StepFile);
 }

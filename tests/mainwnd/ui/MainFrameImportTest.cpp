@@ -1,0 +1,196 @@
+// Edit > Import... in the main window on the built-in simulator: the file dialog, the wizard
+// and the copy in the data directory, and damaged files refused with the import's message
+// while the window runs on.
+#include "mainwnd/ui/MainFrm.h"
+#include "mainwnd/ui/SimulatorInstallation.h"
+#include "recording/DataFileFixtures.h"
+#include "recording/ui/StartRecordingDialog.h"
+#include "shell/Logger.h"
+#include "shell/Messages.h"
+#include "shell/ui/LoggerUi.h"
+#include "support/TestInstallation.h"
+#include "support/TestSupport.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWizard>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace fixtures;
+using testing_support::SimulatorInstallation;
+
+constexpr std::int64_t kNow = 1'700'000'000;
+
+// Answers the command's modal dialogs as they open: the file dialog with `path`, the wizard
+// with Next up to Finish.
+class ImportAnswers
+{
+public:
+    explicit ImportAnswers(QString path) : m_path(std::move(path))
+    {
+        QObject::connect(&m_poll, &QTimer::timeout,
+                         [this] { Answer(QApplication::activeModalWidget()); });
+        m_poll.start(0);
+    }
+
+    QString fileDialogTitle;
+    int wizards = 0;
+
+private:
+    void Answer(QWidget* dialog)
+    {
+        if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+            fileDialogTitle = files->windowTitle();
+            files->selectFile(m_path);
+            static_cast<QDialog*>(files)->accept(); // its own accept checks the choice
+        } else if (auto* wizard = qobject_cast<QWizard*>(dialog)) {
+            ++wizards;
+            while (wizard->currentId() < 4)
+                wizard->button(QWizard::NextButton)->click();
+            wizard->button(QWizard::FinishButton)->click();
+        }
+    }
+
+    QString m_path;
+    QTimer m_poll;
+};
+
+// The program on the simulator with a recording at 1 s that started at kNow; the file to
+// import lies a day earlier.
+class MainFrameImport : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(app.InitInstance({"-device", "0"}, ui));
+        frame = ui.MainFrame();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+        EXPECT_FALSE(frame->Action(CMainFrame::ImportCommand)->isEnabled());
+        QTimer::singleShot(0, [] {
+            if (auto* start =
+                    qobject_cast<CStartRecordingDialog*>(QApplication::activeModalWidget())) {
+                start->SetInterval(1);
+                start->accept();
+            }
+        });
+        frame->OnCommand(CMainFrame::StartRecordingCommand);
+        ASSERT_NE(frame->RecordingDocument(), nullptr);
+        for (int tick = 0; tick < 3; ++tick) {
+            clock.Advance(1);
+            frame->OnTimerTick();
+        }
+        EXPECT_TRUE(frame->Action(CMainFrame::ImportCommand)->isEnabled());
+        dataFilesBefore = DataFiles();
+    }
+    void TearDown() override
+    {
+        ui.DestroyMainWindow();
+        app.ExitInstance();
+    }
+
+    QStringList DataFiles() const
+    {
+        return QDir(installation.DataDir()).entryList({"*.fwa"}, QDir::Files, QDir::Name);
+    }
+
+    // 25 samples at 1 s of two channels, a day before the recording.
+    static QByteArray FieldTrip()
+    {
+        DataFile f;
+        f.start = std::int32_t(kNow - 86400);
+        f.intervalMs = 1000;
+        f.names = {"Outside", "Inside"};
+        for (int k = 0; k < 25; ++k)
+            f.rows.push_back({float(k), float(-k)});
+        f.comments = {{"left the hut", f.start + 4, 1, 50}};
+        return Version200(f);
+    }
+
+    SimulatorInstallation installation;
+    testing_support::ManualClock clock{kNow};
+    testing_support::ScopedClock useClock{clock};
+    CLoggerUi ui;
+    CLoggerApp app{installation.ProgramFile()};
+    CMainFrame* frame = nullptr;
+    QStringList dataFilesBefore;
+    QTemporaryDir elsewhere;
+};
+
+TEST_F(MainFrameImport, TheChosenFileIsCopiedIntoTheDataDirectoryAndAddedToTheRecording)
+{
+    const QString source = elsewhere.filePath("field-trip.fwa");
+    WriteBytes(source, FieldTrip());
+    CLoggerDoc& recording = *frame->RecordingDocument();
+    const int filesBefore = recording.GetFileCount();
+    ImportAnswers answers(source);
+    frame->Action(CMainFrame::ImportCommand)->trigger();
+
+    EXPECT_EQ(answers.fileDialogTitle, "Import Data File");
+    EXPECT_EQ(answers.wizards, 1);
+    ASSERT_EQ(recording.GetFileCount(), filesBefore + 1);
+    const RecordFileEntry& copy = recording.GetFile(0);
+    EXPECT_EQ(QFileInfo(copy.name).absoluteFilePath(),
+              QDir(installation.DataDir()).absoluteFilePath("field-trip.fwa"));
+    EXPECT_EQ(copy.sampleCount, 25);
+    EXPECT_EQ(copy.interval, 1);
+    EXPECT_EQ(recording.GetStartTime(), ProgramTime(kNow - 86400));
+    EXPECT_EQ(DataFiles().size(), dataFilesBefore.size() + 1);
+    EXPECT_EQ(ReadBytes(source), FieldTrip());
+    EXPECT_TRUE(frame->IsRecording());
+    EXPECT_FALSE(frame->IsPristine());
+    EXPECT_FALSE(frame->RecordingViews().empty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(MainFrameImport, ADamagedFileIsRefusedAndTheWindowRunsOn)
+{
+    const QByteArray good = FieldTrip();
+    const auto withField = [&good](int offset, std::int32_t value) {
+        QByteArray bytes = good;
+        le::PutI32(bytes.data() + offset, value);
+        return bytes;
+    };
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"TruncatedHeader", good.left(100)},
+        {"UnknownVersion", withField(0, 150)},
+        {"ChannelCountBeyondTheFile", withField(12, 5000)},
+        {"SampleCountBeyondTheFile", withField(16, 1'000'000)},
+        {"CommentCountBeyondTheFile", withField(20, 100'000)},
+        {"LimitCountBeyondTheFile", withField(224, 100'000)},
+        {"Empty", QByteArray()},
+    };
+    CLoggerDoc& recording = *frame->RecordingDocument();
+    const int filesBefore = recording.GetFileCount();
+    for (const auto& c : cases) {
+        const QString source = elsewhere.filePath(QStringLiteral("%1.fwa").arg(c.name));
+        WriteBytes(source, c.bytes);
+        testing_support::RecordingDisplay problems;
+        ImportAnswers answers(source);
+        frame->Action(CMainFrame::ImportCommand)->trigger();
+        EXPECT_EQ(problems.messages, QStringList{LoadString(5853)}) << c.name;
+        EXPECT_EQ(recording.GetFileCount(), filesBefore) << c.name;
+        EXPECT_EQ(DataFiles(), dataFilesBefore) << c.name;
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << c.name;
+    }
+    // The window goes on recording.
+    const int samples = recording.GetFile(filesBefore - 1).sampleCount;
+    clock.Advance(1);
+    frame->OnTimerTick();
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_GT(recording.GetFile(filesBefore - 1).sampleCount, samples);
+}
+
+} // namespace
