@@ -38,8 +38,12 @@ public:
     {
         const int ch = static_cast<CChannelComboBox*>(editor)->CurrentChannel();
         const int row = index.row();
-        if (ch == m_list->Assignment(row))
+        if (m_list->HolderOf(ch, row) < 0) {
+            // At once: the editor also commits when a click on Next takes its focus, and the
+            // page reads the rows right after.
+            m_list->Choose(row, ch);
             return;
+        }
         // The refusal waits until the drop list has closed: a message box taking the focus
         // from the open editor would make it commit once more.
         QMetaObject::invokeMethod(
@@ -98,14 +102,21 @@ bool CChannelAssignmentListBox::Choose(int row, int ch)
 {
     if (topLevelItem(row) == nullptr)
         return false;
-    for (int other = 0; ch >= 0 && other < topLevelItemCount(); ++other)
-        if (other != row && Assignment(other) == ch) {
-            QMessageBox::warning(this, QApplication::applicationDisplayName(),
-                                 FormatString(5653, topLevelItem(other)->text(NameColumn)));
-            return false;
-        }
+    if (const int holder = HolderOf(ch, row); holder >= 0) {
+        QMessageBox::warning(this, QApplication::applicationDisplayName(),
+                             FormatString(5653, topLevelItem(holder)->text(NameColumn)));
+        return false;
+    }
     Show(row, ch);
     return true;
+}
+
+int CChannelAssignmentListBox::HolderOf(int ch, int row) const
+{
+    for (int other = 0; ch >= 0 && other < topLevelItemCount(); ++other)
+        if (other != row && Assignment(other) == ch)
+            return other;
+    return -1;
 }
 
 void CChannelAssignmentListBox::Show(int row, int ch)

@@ -29,6 +29,8 @@ public:
     QList<int> Choices() const;
     const CChannelConfig& Configuration() const { return *m_config; }
     const CChannelSymbols& Symbols() const { return *m_symbols; }
+    // The row other than `row` that holds `ch`, or -1.
+    int HolderOf(int ch, int row) const;
     // Gives `row` the channel `ch` when no other row holds it; otherwise message 5653 names the
     // imported channel that holds it and the row keeps its channel.
     bool Choose(int row, int ch);

@@ -11,6 +11,7 @@
 #include "support/PageTesting.h"
 #include "support/ProgramRun.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -224,6 +225,27 @@ TEST_F(ImportSheetTest, AKeyboardWalkAssignsTheChannelsAndFinishImports)
     // The copy at 10 s: sample 1 is the file's sample 10, "Other" shows as Humidity.
     ASSERT_EQ(doc->GetFileCount(), 2);
     EXPECT_EQ(doc->GetFile(0).interval, 10);
+    PointData point;
+    ASSERT_TRUE(doc->GetPointData(kDay - 86400 + 10, point));
+    EXPECT_EQ(point.value[0], 10.0f);
+    EXPECT_EQ(point.value[2], 110.0f);
+}
+
+TEST_F(ImportSheetTest, AChoiceStillOpenInTheDropListIsKeptWhenNextIsClicked)
+{
+    WhenWizardOpens([](QWizard* w) {
+        w->next();
+        w->next();
+        ASSERT_EQ(w->currentId(), int(CImportSheet::StepAssignment));
+        Key(w, Qt::Key_Down);
+        Key(w, Qt::Key_F2);
+        Key(w, Qt::Key_Down);
+        Key(w, Qt::Key_Down);
+        QTest::mouseClick(w->button(QWizard::NextButton), Qt::LeftButton);
+        EXPECT_EQ(w->currentId(), int(CImportSheet::StepFinish));
+        QTest::mouseClick(w->button(QWizard::FinishButton), Qt::LeftButton);
+    });
+    ASSERT_TRUE(Import(1));
     PointData point;
     ASSERT_TRUE(doc->GetPointData(kDay - 86400 + 10, point));
     EXPECT_EQ(point.value[0], 10.0f);
