@@ -15,10 +15,10 @@ void CMainFrame::ImportCommandHandler()
     CLoggerDoc& recording = *RecordingDocument();
     const int smallestInterval = m_app->Proxy()->Model().minRecordingInterval;
     CImportUi questions(recording.GetChannelConfig(), m_symbols, smallestInterval, this);
+    // The recording's windows follow the new file through the document's hints; a recording
+    // document always has its windows here, and it never was pristine (it exists only after
+    // the first recording started).
     BeginWaitCursor();
-    const bool imported = ImportDataFile(path, recording, smallestInterval, questions);
+    ImportDataFile(path, recording, smallestInterval, questions);
     EndWaitCursor();
-    // Importing into a recording that has no window yet shows it.
-    if (imported)
-        RestoreRecordingWindows();
 }

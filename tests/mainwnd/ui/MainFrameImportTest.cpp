@@ -30,8 +30,8 @@ using testing_support::SimulatorInstallation;
 
 constexpr std::int64_t kNow = 1'700'000'000;
 
-// Answers the command's modal dialogs as they open: the file dialog with `path`, the wizard
-// with Next up to Finish.
+// Answers the command's modal dialogs as they open: the file dialog with `path` (Cancel when
+// empty), the wizard with Next up to Finish.
 class ImportAnswers
 {
 public:
@@ -50,6 +50,10 @@ private:
     {
         if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
             fileDialogTitle = files->windowTitle();
+            if (m_path.isEmpty()) {
+                files->reject();
+                return;
+            }
             files->selectFile(m_path);
             static_cast<QDialog*>(files)->accept(); // its own accept checks the choice
         } else if (auto* wizard = qobject_cast<QWizard*>(dialog)) {
@@ -125,16 +129,24 @@ protected:
     QTemporaryDir elsewhere;
 };
 
-TEST_F(MainFrameImport, TheChosenFileIsCopiedIntoTheDataDirectoryAndAddedToTheRecording)
+TEST_F(MainFrameImport, CancelChangesNothingAndTheChosenFileIsCopiedIntoTheRecording)
 {
     const QString source = elsewhere.filePath("field-trip.fwa");
     WriteBytes(source, FieldTrip());
     CLoggerDoc& recording = *frame->RecordingDocument();
     const int filesBefore = recording.GetFileCount();
+    {
+        testing_support::RecordingDisplay problems;
+        ImportAnswers cancel{QString()};
+        frame->Action(CMainFrame::ImportCommand)->trigger();
+        EXPECT_EQ(cancel.fileDialogTitle, "Import Data File");
+        EXPECT_EQ(cancel.wizards, 0);
+        EXPECT_TRUE(problems.messages.isEmpty());
+        EXPECT_EQ(recording.GetFileCount(), filesBefore);
+    }
     ImportAnswers answers(source);
     frame->Action(CMainFrame::ImportCommand)->trigger();
 
-    EXPECT_EQ(answers.fileDialogTitle, "Import Data File");
     EXPECT_EQ(answers.wizards, 1);
     ASSERT_EQ(recording.GetFileCount(), filesBefore + 1);
     const RecordFileEntry& copy = recording.GetFile(0);
