@@ -32,8 +32,8 @@ CImportSheet::CImportSheet(ImportSheetData data, const CChannelConfig& config,
     setPage(StepAssignment, new CImportPage3(m_data, config, symbols));
     setPage(StepFinish, new CImportPage4);
     setStartId(StepFile);
-    // The sheet has no caption of its own: each step's title shows.
-    // Closing the sheet goes back to no step at all.
+    // The sheet has no caption of its own: each step's title shows. A closing sheet goes to
+    // no step at all and keeps the last title.
     const auto showTitle = [this](int step) {
         if (const QWizardPage* shown = page(step))
             setWindowTitle(shown->windowTitle());
