@@ -6,6 +6,7 @@
 #include "shell/ExceptionTools.h"
 #include "shell/Messages.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -119,6 +120,7 @@ bool ImportDataFile(const QString& source, CLoggerDoc& recording, int smallestIn
             host->SetStatusText(0);
         return result;
     };
+    QString copy;
     try {
         const QString directory = recording.GetDataDirectory();
         QString destination =
@@ -152,12 +154,17 @@ bool ImportDataFile(const QString& source, CLoggerDoc& recording, int smallestIn
             if (!recording.MakeFileName(destination, start))
                 ThrowFlow(kSource, __LINE__);
         }
+        // The copy's name was free: a copy that fails half way (a full disk) or that the
+        // recording does not take is removed again, so no stray file is left behind.
+        copy = destination;
         ConvertInterval(file, destination, std::max(file.GetInterval(), smallestInterval));
         file.Close();
         if (!recording.ImportFile(destination, assignment, imported))
             ThrowFlow(kSource, __LINE__);
         return done(true);
     } catch (const CException& e) {
+        if (!copy.isEmpty())
+            QFile::remove(copy);
         if (!LogException(e, BuildTimeStamp(), kSource, __LINE__) && host != nullptr)
             host->ShowProblem(LoadString(5853));
         return done(false);

@@ -99,6 +99,25 @@ bool CRecordingSession::EnsureDocument()
     return true;
 }
 
+CLoggerDoc* CRecordingSession::DocumentForImport()
+{
+    return EnsureDocument() ? m_document.get() : nullptr;
+}
+
+void CRecordingSession::EndImport(bool imported)
+{
+    if (!m_pristine)
+        return;
+    if (imported) {
+        m_pristine = false;
+        SaveKeys();
+        return;
+    }
+    m_loop.SetRecording(nullptr, false);
+    m_document.reset();
+    m_lock.Release();
+}
+
 bool CRecordingSession::OpenAtStart()
 {
     if (m_pristine)

@@ -50,6 +50,12 @@ public:
     bool IsRecording() const { return m_recording; }
     bool IsPristine() const { return m_pristine; }
     CLoggerDoc* Document() const { return m_document.get(); }
+    // The recording an import adds to, made first on a new installation; nullptr (reported)
+    // when another program records into the data directory.
+    CLoggerDoc* DocumentForImport();
+    // After an import: a recording that now has data is no longer pristine; one that stayed
+    // pristine gives up its document and its claim on the directory again.
+    void EndImport(bool imported);
     const QString& DataDirectory() const { return m_dataDirectory; }
 
 private:

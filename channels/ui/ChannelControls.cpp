@@ -5,14 +5,12 @@
 #include "channels/ui/ChannelSymbols.h"
 #include "shell/Messages.h"
 
-namespace {
-
-QString EntryText(const CChannelConfig& config, int ch)
+QString ChannelEntryText(const CChannelConfig& config, int ch)
 {
     return ch < 0 ? LoadString(5652) : config.GetChannelName(ch);
 }
 
-QIcon EntryIcon(const CChannelConfig& config, const CChannelSymbols& symbols, int ch)
+QIcon ChannelEntryIcon(const CChannelConfig& config, const CChannelSymbols& symbols, int ch)
 {
     if (ch < 0)
         return {};
@@ -20,15 +18,14 @@ QIcon EntryIcon(const CChannelConfig& config, const CChannelSymbols& symbols, in
     return picture.isNull() ? QIcon() : QIcon(picture);
 }
 
-} // namespace
-
 void CChannelListBox::SetChannels(const CChannelConfig& config, const CChannelSymbols& symbols,
                                   const QList<int>& channels)
 {
     clear();
     setIconSize(QSize(CChannelSymbols::kSmall, CChannelSymbols::kSmall));
     for (int ch : channels) {
-        auto* item = new QListWidgetItem(EntryIcon(config, symbols, ch), EntryText(config, ch));
+        auto* item = new QListWidgetItem(ChannelEntryIcon(config, symbols, ch),
+                                         ChannelEntryText(config, ch));
         item->setData(Qt::UserRole, ch);
         addItem(item);
     }
@@ -56,7 +53,7 @@ void CChannelComboBox::SetChannels(const CChannelConfig& config, const CChannelS
     clear();
     setIconSize(QSize(CChannelSymbols::kSmall, CChannelSymbols::kSmall));
     for (int ch : channels)
-        addItem(EntryIcon(config, symbols, ch), EntryText(config, ch), ch);
+        addItem(ChannelEntryIcon(config, symbols, ch), ChannelEntryText(config, ch), ch);
 }
 
 int CChannelComboBox::CurrentChannel() const

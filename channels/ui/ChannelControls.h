@@ -8,6 +8,10 @@
 class CChannelConfig;
 class CChannelSymbols;
 
+// How the controls show a channel index: its name and small picture, "(none)" for -1.
+QString ChannelEntryText(const CChannelConfig& config, int ch);
+QIcon ChannelEntryIcon(const CChannelConfig& config, const CChannelSymbols& symbols, int ch);
+
 class CChannelListBox : public QListWidget
 {
     Q_OBJECT

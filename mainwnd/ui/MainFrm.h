@@ -75,6 +75,7 @@ public:
         FileRecentCommand = 57616,
         NumericCommand = 32787,
         EditCopyCommand = 57634,
+        ImportCommand = 32807,
         WindowArrangeCommand = 57649,
         WindowCascadeCommand = 57650,
         WindowTileCommand = 57651,
@@ -241,6 +242,7 @@ private:
     void PressureCommandHandler();
     void CalibrateCommandHandler();
     void ChannelsCommandHandler();
+    void ImportCommandHandler();
     // The Options sheet opened at `page`, with the sequence after OK.
     void OptionsCommandHandler(int page);
     // The Limits and Relais dialog over `parent` (the frame, or the Start Recording dialog)

@@ -213,6 +213,10 @@ CMainFrame::CommandState CMainFrame::StateOf(int command) const
     case NumericCommand:
     case EditCopyCommand:
         return {ActiveView() != nullptr};
+    case ImportCommand:
+        // Also on a new installation: the import makes the recording. When another program
+        // records into the data directory, the command says so and imports nothing.
+        return {device};
     default:
         // The commands of the graphs belong to the active recording view.
         if (CLoggerView* view = ActiveView())
@@ -321,6 +325,9 @@ void CMainFrame::OnCommand(int commandId)
             OpenDocumentWindow(file->Document(), file->NextLayoutNumber());
         else
             OpenRecordingWindow();
+        break;
+    case ImportCommand:
+        ImportCommandHandler();
         break;
     case PropertiesCommand: {
         CLoggerDoc& document = *ActiveDocument();

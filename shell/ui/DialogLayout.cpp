@@ -1,6 +1,7 @@
 // Loading dialog layouts from the resource library.
 #include "shell/ui/DialogLayout.h"
 
+#include "channels/ui/ChannelAssignmentListBox.h"
 #include "channels/ui/ChannelControls.h"
 #include "graph/ui/AdvBitmapButton.h"
 #include "graph/ui/AdvCalibrationChart.h"
@@ -10,6 +11,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QUiLoader>
 #include <QVBoxLayout>
 
@@ -51,6 +53,11 @@ private:
             return new CChannelListBox(parent);
         if (className == QLatin1String("CChannelComboBox"))
             return new CChannelComboBox(parent);
+        if (className == QLatin1String("CChannelAssignmentListBox"))
+            return new CChannelAssignmentListBox(parent);
+        // A header strip over a list that draws no header of its own.
+        if (className == QLatin1String("QHeaderView"))
+            return new QHeaderView(Qt::Horizontal, parent);
         return nullptr;
     }
 };

@@ -1,9 +1,11 @@
 // Coarser copies, the import command's flow, old files as file documents, and the window
 // layout stores.
+#include "FailingCalls.h"
 #include "RecordingFixture.h"
 
 #include "recording/Import.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -198,3 +200,23 @@ TEST_F(RecordingFixture, LayoutSlotsOfDocumentsAndTheOlderRecordingLayout)
 }
 
 } // namespace
+
+// A copy that fails half way (the disk is full) is reported and leaves no file behind.
+TEST_F(RecordingFixture, AFailedCopyLeavesNoFileInTheDataDirectory)
+{
+    auto doc = OpenRecording(false);
+    ASSERT_TRUE(doc->StartRecording());
+    Append(*doc, 3);
+    QTemporaryDir elsewhere;
+    const QString outside = elsewhere.filePath(QStringLiteral("import-source.fwa"));
+    WriteBytes(outside, Version200(Seconds(25, {"A", "B"})));
+    const QStringList before = QDir(Data()).entryList({"*.fwa"}, QDir::Files);
+    FinishingWizard wizard;
+    {
+        FailingCalls full;
+        full.failAllocate = ENOSPC;
+        EXPECT_FALSE(ImportDataFile(outside, *doc, 1, wizard));
+    }
+    EXPECT_EQ(QDir(Data()).entryList({"*.fwa"}, QDir::Files), before);
+    EXPECT_EQ(doc->GetFileCount(), 1);
+}
