@@ -9,6 +9,7 @@
 #include "shell/Profile.h"
 #include "shell/ResourceLibrary.h"
 #include "support/BenchRecording.h"
+#include "support/QuietViewFrame.h"
 #include "support/TestSupport.h"
 
 #include <QImage>
@@ -21,15 +22,6 @@ namespace {
 const BenchRecordingSpec kYear{"year-8-channels", 365, 8};
 const BenchRecordingSpec kDay{"day-100-channels", 1, 100};
 const BenchRecordingSpec kTenThousandFiles{"ten-thousand-files", 417, 1};
-
-class NoFrame : public IViewFrame
-{
-public:
-    void ShowGraphStatus(int, const QString&) override {}
-    void ShowGraphPopup(int) override {}
-    void ActivateView(QWidget*) override {}
-    void SetPreviewMode(bool) override {}
-};
 
 // A cached recording opened as the window opens it, with the texts and pictures of the
 // resource library.
@@ -84,7 +76,7 @@ public:
 private:
     static constexpr QSize kSize{1160, 600};
     static constexpr QImage::Format kFormat = QImage::Format_RGB32;
-    NoFrame m_frame;
+    testing_support::QuietViewFrame m_frame;
     CLoggerView m_view;
     QImage m_image;
 };

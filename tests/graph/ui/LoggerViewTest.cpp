@@ -6,6 +6,7 @@
 #include "graph/ui/AxisWnd.h"
 #include "graph/ui/LoggerView.h"
 #include "graph/ui/PaletteSystemColours.h"
+#include "support/QuietViewFrame.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -22,16 +23,6 @@
 #include <QTimer>
 
 namespace {
-
-class NoFrame : public IViewFrame
-{
-public:
-    QString status[4];
-    void ShowGraphStatus(int pane, const QString& text) override { status[pane] = text; }
-    void ShowGraphPopup(int) override {}
-    void ActivateView(QWidget*) override {}
-    void SetPreviewMode(bool) override {}
-};
 
 class LoggerViewTest : public RecordingFixture
 {
@@ -67,7 +58,7 @@ protected:
         return view;
     }
 
-    NoFrame frame;
+    testing_support::QuietViewFrame frame;
 };
 
 TEST_F(LoggerViewTest, ChannelsGoToPanelsByQuantity)

@@ -11,6 +11,7 @@
 #include "shell/Messages.h"
 #include "shell/ui/DialogLayout.h"
 #include "support/PageTesting.h"
+#include "support/QuietViewFrame.h"
 
 #include <QApplication>
 #include <QDateTimeEdit>
@@ -27,15 +28,6 @@ namespace {
 
 using page_testing::AnswerNextMessageBox;
 using page_testing::Retype;
-
-class NoFrame : public IViewFrame
-{
-public:
-    void ShowGraphStatus(int, const QString&) override {}
-    void ShowGraphPopup(int) override {}
-    void ActivateView(QWidget*) override {}
-    void SetPreviewMode(bool) override {}
-};
 
 // Everything the sheet may change.
 struct ViewRanges
@@ -94,7 +86,7 @@ protected:
         return RunZoomSheet(*view, nullptr);
     }
 
-    NoFrame frame;
+    testing_support::QuietViewFrame frame;
     std::unique_ptr<CLoggerDoc> doc;
     std::unique_ptr<CLoggerView> view;
 };

@@ -11,6 +11,7 @@
 #include "shell/Messages.h"
 #include "shell/ui/DialogLayout.h"
 #include "support/PageTesting.h"
+#include "support/QuietViewFrame.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -415,18 +416,9 @@ TEST_F(CopyCommand, TheWarnedCopyIsStillMade)
     EXPECT_EQ(Clipboard().count(u'\n'), 2 + 200 + 2);
 }
 
-class NoFrame : public IViewFrame
-{
-public:
-    void ShowGraphStatus(int, const QString&) override {}
-    void ShowGraphPopup(int) override {}
-    void ActivateView(QWidget*) override {}
-    void SetPreviewMode(bool) override {}
-};
-
 TEST_F(CopyCommand, EscapeOnTheViewDuringTheCopyKeepsTheClipboard)
 {
-    NoFrame frame;
+    testing_support::QuietViewFrame frame;
     CLoggerView view(*doc, frame);
     view.resize(600, 400);
     view.show();
