@@ -1,7 +1,10 @@
-// Decoding the two largest frame groups (the 16-input temperature logger and the ten-line
-// multimeter group) and the reader thread's CPU time per received byte on a pseudo-terminal.
+// Decoding: the frame group of every device type that talks on a line (as the emulator sends
+// it), against the groups per second its line could carry at most; the two largest groups (the
+// 16-input temperature logger and the ten-line multimeter group); and the reader thread's CPU
+// time per received byte on a pseudo-terminal.
 #include "device/DeviceModel.h"
 #include "device/SerialLink.h"
+#include "emulator/InstrumentFrames.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -54,6 +57,39 @@ void BM_DecodeMultimeterGroup(benchmark::State& state)
     Decode(state, 6, MultimeterGroup);
 }
 BENCHMARK(BM_DecodeMultimeterGroup);
+
+// One frame group of device type `type` as its instrument sends it, decoded again and again.
+// "line_groups_per_s" is what the instrument's line could carry at most (start, data and stop
+// bits per byte): the decoder must be far faster.
+void DecodeDevice(benchmark::State& state)
+{
+    const int type = int(state.range(0));
+    InstrumentVoice voice{};
+    if (!VoiceOf(type, &voice)) {
+        state.SkipWithError("not a line instrument");
+        return;
+    }
+    const std::vector<double> shown = DefaultValues(type);
+    if (type == 14)
+        BindDescribedDevice(int(shown.size()), 10, "\r\n");
+    const DeviceModel& model = GetDeviceModel(type);
+    std::string group;
+    for (long turn = 0; turn < std::max(model.framesPerGroup, 1); ++turn)
+        group += NextFrame(type, shown, turn, std::string());
+    double values[16];
+    bool decoded = true;
+    for (auto _ : state) {
+        decoded = DecodeFrameGroup(model, group, values, model.inputs) && decoded;
+        benchmark::DoNotOptimize(values);
+    }
+    if (!decoded)
+        state.SkipWithError("the group did not decode");
+    state.SetItemsProcessed(state.iterations());
+    state.counters["baud"] = voice.baud;
+    state.counters["line_groups_per_s"] =
+        double(voice.baud) / (double(voice.dataBits) + 2) / double(group.size());
+}
+BENCHMARK(DecodeDevice)->DenseRange(0, 6)->DenseRange(8, 14);
 
 // The reader's cost per byte: whole logger groups written into a pseudo-terminal until the
 // reader has published each one. Process CPU time counts the reader thread too.
