@@ -105,6 +105,17 @@ TEST_F(RecordingFixture, ImportingAFileAddsItsCopyBeforeTheRecording)
     ASSERT_TRUE(ImportDataFile(doc->GetFile(0).name, *doc, 10, wizard));
     EXPECT_EQ(wizard.overlapQuestions, 1);
     EXPECT_EQ(QFileInfo(doc->GetFile(1).name).fileName(), QStringLiteral("Sylmo20100718aa.fwa"));
+
+    // Another file of the source's name lies in the data directory already: it stays as it
+    // is, and the copy takes a fresh name.
+    const QByteArray other = ReadBytes(doc->GetFile(0).name);
+    const QString second = elsewhere.filePath(QStringLiteral("sub/import-source.fwa"));
+    QDir().mkpath(QFileInfo(second).path());
+    WriteBytes(second, Version200(Seconds(5, {"X", "Y"})));
+    ASSERT_TRUE(ImportDataFile(second, *doc, 10, wizard));
+    EXPECT_EQ(ReadBytes(Path(QStringLiteral("import-source.fwa"))), other);
+    EXPECT_EQ(doc->GetFileCount(), 4);
+    EXPECT_TRUE(QFile::exists(Path(QStringLiteral("Sylmo20100718ab.fwa"))));
 }
 
 TEST_F(RecordingFixture, AnOldFileOpensAsDocumentAndIsSavedUnderANewName)
