@@ -38,15 +38,9 @@ void CProfile::Parse(const QByteArray& content)
             continue;
         const QString key = line.left(equals).trimmed();
         const QString value = line.mid(equals + 1).trimmed();
-        bool found = false;
-        for (Entry& entry : current->entries) {
-            if (entry.key.compare(key, Qt::CaseInsensitive) == 0) {
-                found = true; // the first occurrence wins, as with the Windows call
-                break;
-            }
-        }
-        if (!found)
-            current->entries.push_back({key, value});
+        // The first occurrence wins, as with the Windows call.
+        if (current->Find(key) == nullptr)
+            current->Append(key, value);
     }
     m_dirty = false;
 }
@@ -64,19 +58,40 @@ CProfile::Section& CProfile::SectionFor(const QString& name)
     for (Section& section : m_sections)
         if (section.name.compare(name, Qt::CaseInsensitive) == 0)
             return section;
-    m_sections.push_back({name, {}});
+    m_sections.push_back({name, {}, {}});
     return m_sections.back();
 }
 
 const CProfile::Entry* CProfile::FindEntry(const QString& section, const QString& key) const
 {
     const Section* found = FindSection(section);
-    if (found == nullptr)
-        return nullptr;
-    for (const Entry& entry : found->entries)
-        if (entry.key.compare(key, Qt::CaseInsensitive) == 0)
-            return &entry;
-    return nullptr;
+    return found != nullptr ? found->Find(key) : nullptr;
+}
+
+CProfile::Entry* CProfile::Section::Find(const QString& key)
+{
+    const auto it = index.constFind(key.toCaseFolded());
+    return it != index.cend() ? &entries[it.value()] : nullptr;
+}
+
+const CProfile::Entry* CProfile::Section::Find(const QString& key) const
+{
+    const auto it = index.constFind(key.toCaseFolded());
+    return it != index.cend() ? &entries[it.value()] : nullptr;
+}
+
+void CProfile::Section::Append(const QString& key, const QString& value)
+{
+    index.insert(key.toCaseFolded(), entries.size());
+    entries.push_back({key, value});
+}
+
+void CProfile::Section::Erase(std::size_t position)
+{
+    entries.erase(entries.begin() + std::ptrdiff_t(position));
+    index.clear();
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        index.insert(entries[i].key.toCaseFolded(), i);
 }
 
 int CProfile::ParseProfileInt(const QString& text, int defaultValue)
@@ -138,16 +153,14 @@ void CProfile::WriteString(const QString& section, const QString& key, const QSt
     QString clean = value;
     clean.replace(u'\r', u' ').replace(u'\n', u' ');
     Section& target = SectionFor(section);
-    for (Entry& entry : target.entries) {
-        if (entry.key.compare(key, Qt::CaseInsensitive) == 0) {
-            if (entry.value != clean) {
-                entry.value = clean;
-                m_dirty = true;
-            }
-            return;
+    if (Entry* entry = target.Find(key)) {
+        if (entry->value != clean) {
+            entry->value = clean;
+            m_dirty = true;
         }
+        return;
     }
-    target.entries.push_back({key, clean});
+    target.Append(key, clean);
     m_dirty = true;
 }
 
@@ -156,12 +169,10 @@ void CProfile::RemoveKey(const QString& section, const QString& key)
     for (Section& target : m_sections) {
         if (target.name.compare(section, Qt::CaseInsensitive) != 0)
             continue;
-        for (auto it = target.entries.begin(); it != target.entries.end(); ++it) {
-            if (it->key.compare(key, Qt::CaseInsensitive) == 0) {
-                target.entries.erase(it);
-                m_dirty = true;
-                return;
-            }
+        if (const Entry* entry = target.Find(key)) {
+            target.Erase(std::size_t(entry - target.entries.data()));
+            m_dirty = true;
+            return;
         }
     }
 }

@@ -5,6 +5,7 @@
 // so a crash never leaves a half-written settings file behind.
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -47,10 +48,19 @@ private:
         QString key;
         QString value;
     };
+    // A section keeps its entries in file order and finds them by key through an index: the
+    // recording's file list alone has a handful of keys per data file, tens of thousands for a
+    // long recording.
     struct Section
     {
         QString name;
         std::vector<Entry> entries;
+        QHash<QString, std::size_t> index; // case-folded key -> position in entries
+
+        Entry* Find(const QString& key);
+        const Entry* Find(const QString& key) const;
+        void Append(const QString& key, const QString& value);
+        void Erase(std::size_t position);
     };
 
     const Section* FindSection(const QString& name) const;
