@@ -74,6 +74,29 @@ TEST(Profile, WritesSurviveAReloadAndKeepTheFirstSpelling)
     EXPECT_TRUE(file.readAll().startsWith("[Record]\nRecordingOn=1\nCurExportFile="));
 }
 
+// Keys removed from the middle of a section: the others are still found (in any case) and the
+// file keeps their order.
+TEST(Profile, RemovingAKeyKeepsTheOthersFoundInOrder)
+{
+    QTemporaryDir dir;
+    CProfile profile(dir.filePath("c.ini"));
+    for (int i = 0; i < 6; ++i)
+        profile.WriteInt("RecordFiles", QStringLiteral("FileName%1").arg(i), i);
+    profile.RemoveKey("recordfiles", "FILENAME2");
+    profile.RemoveKey("RecordFiles", "FileName0");
+    profile.WriteInt("RecordFiles", "filename5", 50);
+    profile.WriteInt("RecordFiles", "FileName2", 20);
+    EXPECT_FALSE(profile.HasKey("RecordFiles", "FileName0"));
+    for (const auto& [key, value] : std::vector<std::pair<const char*, int>>{{"FileName1", 1},
+                                                                             {"FILENAME2", 20},
+                                                                             {"filename3", 3},
+                                                                             {"FileName4", 4},
+                                                                             {"FileName5", 50}})
+        EXPECT_EQ(profile.GetInt("RecordFiles", key, -1), value) << key;
+    EXPECT_EQ(profile.Keys("RecordFiles"),
+              QStringList({"FileName1", "FileName3", "FileName4", "FileName5", "FileName2"}));
+}
+
 TEST(Profile, GarbageOrUnreadableFilesGiveTheDefaults)
 {
     QTemporaryDir dir;
