@@ -8,7 +8,7 @@
 #include "shell/ExceptionTools.h"
 #include "shell/Messages.h"
 
-#include <QRegularExpression>
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -30,14 +30,48 @@ QByteArray Field(const char* field, std::size_t size)
     return QByteArray(field, qsizetype(::strnlen(field, size)));
 }
 
+// Whether `text` is a number as the value formatting writes it: an optional minus, digits, and
+// optionally a point and more digits. Checked by hand: a copy checks a million cells.
+bool IsPlainNumber(const QString& text)
+{
+    qsizetype i = text.startsWith(u'-') ? 1 : 0;
+    const auto digits = [&] {
+        const qsizetype first = i;
+        while (i < text.size() && text[i] >= u'0' && text[i] <= u'9')
+            ++i;
+        return i > first;
+    };
+    if (!digits())
+        return false;
+    if (i < text.size() && text[i] == u'.') {
+        ++i;
+        if (!digits())
+            return false;
+    }
+    return i == text.size();
+}
+
+bool HasNonZeroDigit(const QString& text)
+{
+    for (const QChar c : text)
+        if (c >= u'1' && c <= u'9')
+            return true;
+    return false;
+}
+
 } // namespace
 
 QString RegionalNumberText(const QString& text, const NumberFormat& numbers)
 {
-    static const QRegularExpression number(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
-    if (!number.match(text).hasMatch())
+    if (!IsPlainNumber(text) || text.size() > kRegionalTextMax)
         return text;
-    const double value = text.toDouble();
+    // The text is plain ASCII digits here: read it without the locale-aware conversion, which
+    // costs more than all the rest of a cell.
+    char ascii[kRegionalTextMax];
+    for (qsizetype i = 0; i < text.size(); ++i)
+        ascii[i] = char(text[i].unicode());
+    double value = 0;
+    std::from_chars(ascii, ascii + text.size(), value);
     const bool negative = value < 0;
     const QString fixed = QString::number(std::fabs(value), 'f', numbers.fractionDigits);
     const qsizetype point = fixed.indexOf(u'.');
@@ -51,8 +85,7 @@ QString RegionalNumberText(const QString& text, const NumberFormat& numbers)
     QString body = whole;
     if (!fraction.isEmpty())
         body += numbers.decimalSeparator + fraction;
-    const bool shownNegative =
-        negative && body.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    const bool shownNegative = negative && HasNonZeroDigit(body);
     QString result = body;
     if (shownNegative) {
         switch (numbers.negativeOrder) {
