@@ -12,9 +12,11 @@
 #include "support/QuietViewFrame.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -136,6 +138,56 @@ void OpenTenThousandFiles(benchmark::State& state)
     }
 }
 BENCHMARK(OpenTenThousandFiles)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// What the recording view adds to one tick of the live loop: a sample of 100 channels appended
+// (its channel values computed from the raw inputs), the view told, following the end, and the
+// new strip painted.
+class ViewsOfOneDocument : public IDocumentHost
+{
+public:
+    void UpdateAllViews(int hint) override
+    {
+        if (view != nullptr)
+            view->OnUpdate(hint);
+    }
+    void SetStatusText(unsigned) override {}
+    void ShowProblem(const QString&) override {}
+    void ShowInformation(const QString&) override {}
+    CLoggerView* view = nullptr;
+};
+
+void LiveTickWithAFollowingView(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    testing_support::ManualClock clock(1262304000);
+    testing_support::ScopedClock scoped(clock);
+    CResourceLibrary resources;
+    resources.Load(testing_support::BinDir(), 0x0409);
+    SetStandardTimeBias(0);
+    SelectSettingsFile(dir.filePath(QStringLiteral("Sylmo_0_0.INI")));
+    CChannelConfig config;
+    ConfigureBenchChannels(config, kDay);
+    ViewsOfOneDocument host;
+    CLoggerDoc doc(&host);
+    doc.OpenRecording(dir.path(), config, nullptr, false, false);
+    doc.StartRecording();
+    double raw[ChannelCount] = {};
+    for (int k = 0; k < 600; ++k)
+        doc.AppendPoint(raw, false);
+    DrawnView drawn(doc, 10);
+    host.view = &drawn.View();
+    QCoreApplication::processEvents();
+    long k = 0;
+    for (auto _ : state) {
+        raw[0] = double(k % 50);
+        raw[1] = double(++k % 70);
+        doc.AppendPoint(raw, true);
+        QCoreApplication::processEvents();
+    }
+    doc.StopRecording();
+    SelectSettingsFile(QString());
+}
+BENCHMARK(LiveTickWithAFollowingView)->Unit(benchmark::kMicrosecond);
 
 // sylmo-cli plot of a year at 1 s into a 1000 x 600 picture, after a first run.
 void CliPlotOfAYear(benchmark::State& state)
