@@ -113,6 +113,7 @@ void CSampleSummary::Reset()
     m_level1.clear();
     m_own0.clear();
     m_own1.clear();
+    m_whole.clear();
 }
 
 void CSampleSummary::SetRows(const QString& dataPath, MappedSamples rows, int columns,
@@ -158,6 +159,24 @@ bool CSampleSummary::Extremes(int column, std::int64_t begin, std::int64_t end, 
         low = a;
         high = b;
     }
+    if (firstBlock == 0 && endBlock == m_blocks)
+        Fold(m_whole.data() + 2 * column, 0, 1, low, high);
+    else
+        FoldLevels(column, firstBlock, endBlock, low, high);
+    if (ScanExtremes(m_rows, m_columns, column, endBlock * BlockRows, end, a, b)) {
+        low = std::min(low, a);
+        high = std::max(high, b);
+    }
+    if (low > high)
+        return false;
+    min = low;
+    max = high;
+    return true;
+}
+
+void CSampleSummary::FoldLevels(int column, std::int64_t firstBlock, std::int64_t endBlock,
+                                float& low, float& high) const
+{
     const float* blocks = m_level0[std::size_t(column)];
     const std::int64_t firstGroup = (firstBlock + GroupBlocks - 1) / GroupBlocks;
     const std::int64_t endGroup = std::min(endBlock / GroupBlocks, m_groups);
@@ -168,15 +187,18 @@ bool CSampleSummary::Extremes(int column, std::int64_t begin, std::int64_t end, 
     } else {
         Fold(blocks, firstBlock, endBlock, low, high);
     }
-    if (ScanExtremes(m_rows, m_columns, column, endBlock * BlockRows, end, a, b)) {
-        low = std::min(low, a);
-        high = std::max(high, b);
+}
+
+void CSampleSummary::SumUpWholeFile()
+{
+    m_whole.assign(std::size_t(2 * m_columns), 0.0f);
+    for (int c = 0; c < m_columns; ++c) {
+        float low = kNone;
+        float high = -kNone;
+        FoldLevels(c, 0, m_blocks, low, high);
+        m_whole[std::size_t(2 * c)] = low;
+        m_whole[std::size_t(2 * c + 1)] = high;
     }
-    if (low > high)
-        return false;
-    min = low;
-    max = high;
-    return true;
 }
 
 void CSampleSummary::Attach()
@@ -245,6 +267,7 @@ void CSampleSummary::Build()
         m_level0[std::size_t(c)] = m_own0[std::size_t(c)].data();
         m_level1[std::size_t(c)] = m_own1[std::size_t(c)].data();
     }
+    SumUpWholeFile();
 }
 
 bool CSampleSummary::Agrees(std::int64_t block, std::int64_t group) const
@@ -306,8 +329,10 @@ bool CSampleSummary::LoadStored()
     m_blocks = blocks;
     m_groups = groups;
     // The first and the last block and group must still say what the rows say.
-    if (Agrees(0, groups > 0 ? 0 : -1) && Agrees(blocks - 1, groups - 1))
+    if (Agrees(0, groups > 0 ? 0 : -1) && Agrees(blocks - 1, groups - 1)) {
+        SumUpWholeFile();
         return true;
+    }
     Reset();
     m_attached = true;
     return false;

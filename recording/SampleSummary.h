@@ -49,11 +49,17 @@ private:
     void Attach();
     bool LoadStored();
     bool Agrees(std::int64_t block, std::int64_t group) const;
+    // The extremes of all whole blocks of each column, kept apart from the levels: a graph
+    // zoomed out over months asks for nothing else, once for every file and channel.
+    void SumUpWholeFile();
     void Build();
     void Store() const;
     void Release();
     void Reset();
     // Folds the pairs [first, last) of a table (min, max interleaved) into low and high.
+    // Folds the levels' entries for blocks [firstBlock, endBlock) of a column.
+    void FoldLevels(int column, std::int64_t firstBlock, std::int64_t endBlock, float& low,
+                    float& high) const;
     static void Fold(const float* table, std::int64_t first, std::int64_t last, float& low,
                      float& high);
 
@@ -70,6 +76,7 @@ private:
     std::vector<const float*> m_level1;
     std::vector<std::vector<float>> m_own0;
     std::vector<std::vector<float>> m_own1;
+    std::vector<float> m_whole; // per column: least, greatest of blocks 0 .. m_blocks - 1
     void* m_mapping = nullptr;
     std::size_t m_mappingSize = 0;
 };
