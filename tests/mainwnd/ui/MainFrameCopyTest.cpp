@@ -4,6 +4,7 @@
 #include "graph/ui/LoggerView.h"
 #include "mainwnd/ui/MainFrm.h"
 #include "mainwnd/ui/SimulatorInstallation.h"
+#include "recording/DataFileFixtures.h"
 #include "recording/ui/StartRecordingDialog.h"
 #include "shell/Logger.h"
 #include "shell/Messages.h"
@@ -153,3 +154,38 @@ TEST(MainFrameCopy, TheRecordingOfTheDataBarChannelsWithProgressAndEscape)
 }
 
 } // namespace
+
+// A data file in a window of its own offers every one of its channels, whatever the data bar
+// shows, and its rows reach the clipboard.
+TEST(MainFrameCopy, AFileDocumentOffersEveryChannel)
+{
+    testing_support::SimulatorInstallation installation;
+    CLoggerUi ui;
+    CLoggerApp app(installation.ProgramFile());
+    ASSERT_TRUE(app.InitInstance({"-device", "0"}, ui));
+    CMainFrame& frame = *ui.MainFrame();
+    fixtures::DataFile f;
+    f.start = 1'700'000'000;
+    f.intervalMs = 60000;
+    f.names = {"North", "South"};
+    f.rows = {{1, 2}, {3, 4}, {5, 6}};
+    const QString path = installation.root.filePath("two.fwa");
+    fixtures::WriteBytes(path, fixtures::Version200(f));
+    ASSERT_TRUE(frame.OpenDocumentFile(path));
+    ASSERT_FALSE(frame.ActiveView()->Document().IsRecordingDoc());
+
+    QStringList checked;
+    FinishCopyWizard(&checked);
+    frame.Action(CMainFrame::EditCopyCommand)->trigger();
+    EXPECT_EQ(checked, QStringList({FormatString(5813, "North"), FormatString(5813, "South")}));
+    const QStringList lines = QApplication::clipboard()->text().split(u'\n');
+    ASSERT_EQ(lines.size(), 2 + 3 + 1);
+    EXPECT_EQ(lines[0].split(u'\t').mid(6), QStringList({"North", "South"}));
+    // The last row's values, in whatever number format the user's region has.
+    const QStringList last = lines[4].split(u'\t').mid(6);
+    ASSERT_EQ(last.size(), 2);
+    EXPECT_EQ(QString(last[0]).replace(u',', u'.').toDouble(), 5.0);
+    EXPECT_EQ(QString(last[1]).replace(u',', u'.').toDouble(), 6.0);
+    ui.DestroyMainWindow();
+    app.ExitInstance();
+}
