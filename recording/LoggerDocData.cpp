@@ -97,7 +97,7 @@ bool CLoggerDoc::GetSegments(ProgramTime from, ProgramTime to, std::vector<DataS
                 continue;
             if (!e.summary)
                 e.summary = std::make_unique<CSampleSummary>();
-            e.summary->SetRows(e.name, rows, n, k);
+            e.summary->SetRows(e.name, rows, n, k, m_recording);
             segments.push_back({rows + k0 * n, ProgramTime(e.start + k0 * e.interval),
                                 int(k1 - k0 + 1), e.interval, n, e.channelMap.data(),
                                 e.summary.get(), k0});

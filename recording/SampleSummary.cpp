@@ -117,8 +117,9 @@ void CSampleSummary::Reset()
 }
 
 void CSampleSummary::SetRows(const QString& dataPath, MappedSamples rows, int columns,
-                             std::int64_t rowCount)
+                             std::int64_t rowCount, bool kept)
 {
+    m_kept = kept;
     // Another file, or one that shrank: nothing summarised so far can be trusted.
     if (dataPath != m_dataPath || columns != m_columns || rowCount < m_rowCount)
         Reset();
@@ -204,10 +205,11 @@ void CSampleSummary::SumUpWholeFile()
 void CSampleSummary::Attach()
 {
     m_attached = true;
-    if (LoadStored())
+    if (m_kept && LoadStored())
         return;
     Build();
-    Store();
+    if (m_kept)
+        Store();
 }
 
 void CSampleSummary::Build()

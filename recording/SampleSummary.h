@@ -34,8 +34,11 @@ public:
     CSampleSummary& operator=(const CSampleSummary&) = delete;
 
     // Where the rows are now: the data file's path, its mapped rows (`columns` floats each) and
-    // how many rows hold samples. Cheap; the summary is read or made on first use.
-    void SetRows(const QString& dataPath, MappedSamples rows, int columns, std::int64_t rowCount);
+    // how many rows hold samples. Cheap; the summary is read or made on first use. Only a
+    // recording's own files keep theirs beside them (`kept`); a data file opened on its own,
+    // perhaps from a stick or a shared folder, gets no folder written next to it.
+    void SetRows(const QString& dataPath, MappedSamples rows, int columns, std::int64_t rowCount,
+                 bool kept);
 
     // The extremes of `column` over the rows [begin, end) of the file: whole groups and blocks
     // from the summary, the rest from the rows. Samples without a value are left out; false
@@ -68,6 +71,7 @@ private:
     int m_columns = 0;
     std::int64_t m_rowCount = 0;
 
+    bool m_kept = false;
     bool m_attached = false;
     std::int64_t m_blocks = 0; // level 0 entries per column
     std::int64_t m_groups = 0; // level 1 entries per column

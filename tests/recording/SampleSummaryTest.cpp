@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <cstring>
 #include <limits>
 
@@ -153,6 +154,18 @@ TEST_F(SampleSummaries, FollowAFileThatGrowsAndWorkWithoutAWritableFolder)
     doc = OpenRecording(false);
     EXPECT_EQ(Extremes(*doc), std::make_pair(0.0f, 10499.0f));
     EXPECT_FALSE(QFile::exists(Stored()));
+}
+
+// A data file opened on its own gets no summaries folder written beside it.
+TEST_F(SampleSummaries, AFileOpenedOnItsOwnKeepsItsSummaryInMemory)
+{
+    QTemporaryDir stick;
+    const QString copy = stick.filePath("copied.fwa");
+    ASSERT_TRUE(QFile::copy(doc->GetFile(0).name, copy));
+    CLoggerDoc file;
+    ASSERT_TRUE(file.OpenFile(copy, Data(), {}));
+    EXPECT_EQ(Extremes(file), std::make_pair(0.0f, 2999.0f));
+    EXPECT_FALSE(QDir(stick.filePath("Summaries")).exists());
 }
 
 TEST_F(SampleSummaries, TheSwitchTurnsThemOffForThePlainScan)
