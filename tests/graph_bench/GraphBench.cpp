@@ -21,21 +21,21 @@
 
 namespace {
 
-const BenchRecordingSpec kYear{"year-8-channels", 365, 8};
-const BenchRecordingSpec kDay{"day-100-channels", 1, 100};
-const BenchRecordingSpec kTenThousandFiles{"ten-thousand-files", 417, 1};
+const BenchRecordingPlan kYear{"year-8-channels", 365, 8};
+const BenchRecordingPlan kDay{"day-100-channels", 1, 100};
+const BenchRecordingPlan kTenThousandFiles{"ten-thousand-files", 417, 1};
 
 // A cached recording opened as the window opens it, with the texts and pictures of the
 // resource library.
 class OpenedRecording
 {
 public:
-    explicit OpenedRecording(const BenchRecordingSpec& spec) : m_dir(CachedBenchRecording(spec))
+    explicit OpenedRecording(const BenchRecordingPlan& plan) : m_dir(CachedBenchRecording(plan))
     {
         m_resources.Load(testing_support::BinDir(), 0x0409);
         SetStandardTimeBias(0);
         SelectSettingsFile(m_dir + QStringLiteral("/Sylmo_0_0.INI"));
-        ConfigureBenchChannels(m_config, spec);
+        ConfigureBenchChannels(m_config, plan);
         Open();
     }
     ~OpenedRecording() { SelectSettingsFile(QString()); }
@@ -85,19 +85,19 @@ private:
 
 // One redraw of the last `days` of the recording, with or without the summaries. The first
 // redraw (which makes the summaries and brings the files into the page cache) is not timed.
-void Redraw(benchmark::State& state, const BenchRecordingSpec& spec, bool summaries)
+void Redraw(benchmark::State& state, const BenchRecordingPlan& plan, bool summaries)
 {
     UseSampleSummaries(summaries);
-    OpenedRecording recording(spec);
+    OpenedRecording recording(plan);
     CLoggerDoc& doc = recording.Doc();
-    DrawnView drawn(doc, spec.channels);
+    DrawnView drawn(doc, plan.channels);
     const ProgramTime end = doc.GetEndTime();
     const ProgramTime days = ProgramTime(state.range(0));
     drawn.View().ZoomTimeToRange(std::max(doc.GetStartTime(), end - days * 86400), end);
     drawn.Render();
     for (auto _ : state)
         drawn.Render();
-    state.counters["channels"] = spec.channels;
+    state.counters["channels"] = plan.channels;
     state.counters["files"] = doc.GetFileCount();
     state.counters["plot_px"] = drawn.View().GetTimeAxis().GetWidth();
     UseSampleSummaries(true);

@@ -121,11 +121,11 @@ BENCHMARK(OpenThousandFiles)->Unit(benchmark::kMillisecond);
 class CachedRecording
 {
 public:
-    explicit CachedRecording(const BenchRecordingSpec& spec) : m_dir(CachedBenchRecording(spec))
+    explicit CachedRecording(const BenchRecordingPlan& plan) : m_dir(CachedBenchRecording(plan))
     {
         SetStandardTimeBias(0);
         SelectSettingsFile(m_dir + QStringLiteral("/Sylmo_0_0.INI"));
-        ConfigureBenchChannels(m_config, spec);
+        ConfigureBenchChannels(m_config, plan);
         m_doc.OpenRecording(m_dir, m_config, nullptr, false, false);
     }
     ~CachedRecording() { SelectSettingsFile(QString()); }

@@ -25,33 +25,33 @@ float Sample(std::int64_t k, int channel)
 
 } // namespace
 
-void ConfigureBenchChannels(CChannelConfig& config, const BenchRecordingSpec& spec)
+void ConfigureBenchChannels(CChannelConfig& config, const BenchRecordingPlan& plan)
 {
     config.ResetToDefaults();
     for (int ch = 0; ch < ChannelCount; ++ch)
-        config.SetChannelOn(ch, ch < spec.channels);
+        config.SetChannelOn(ch, ch < plan.channels);
     config.SetRecordingInterval(1);
 }
 
-QString CachedBenchRecording(const BenchRecordingSpec& spec)
+QString CachedBenchRecording(const BenchRecordingPlan& plan)
 {
     const QString dir = testing_support::BinDir() + QStringLiteral("/../bench-cache/") +
-                        QString::fromLatin1(spec.name);
+                        QString::fromLatin1(plan.name);
     const QString done = dir + QStringLiteral("/complete");
     if (QFile::exists(done))
         return dir;
     QDir(dir).removeRecursively();
     QDir().mkpath(dir);
-    std::fprintf(stderr, "Making the recording %s (once)...\n", spec.name);
+    std::fprintf(stderr, "Making the recording %s (once)...\n", plan.name);
 
     SetStandardTimeBias(0);
     SelectSettingsFile(dir + QStringLiteral("/Sylmo_0_0.INI"));
     CChannelConfig config;
-    ConfigureBenchChannels(config, spec);
+    ConfigureBenchChannels(config, plan);
     const ChannelTable table = MakeChannelTable(config);
     constexpr int rowsPerFile = 3600;
-    const std::int64_t total = std::int64_t(spec.days) * 86400;
-    const int channels = spec.channels;
+    const std::int64_t total = std::int64_t(plan.days) * 86400;
+    const int channels = plan.channels;
 
     CLoggerDoc doc;
     doc.OpenRecording(dir, config, nullptr, false, false);

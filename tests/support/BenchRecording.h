@@ -10,7 +10,7 @@
 #include <QString>
 
 // A recording at 1 s, in files of an hour as the recorder makes them.
-struct BenchRecordingSpec
+struct BenchRecordingPlan
 {
     const char* name; // the folder below the cache
     int days;         // length of the recording
@@ -18,6 +18,6 @@ struct BenchRecordingSpec
 };
 
 // The recording's directory, made when it does not exist yet (or was left incomplete).
-QString CachedBenchRecording(const BenchRecordingSpec& spec);
-// A configuration with the spec's channels switched on, as the recording was made with.
-void ConfigureBenchChannels(CChannelConfig& config, const BenchRecordingSpec& spec);
+QString CachedBenchRecording(const BenchRecordingPlan& plan);
+// A configuration with the plan's channels switched on, as the recording was made with.
+void ConfigureBenchChannels(CChannelConfig& config, const BenchRecordingPlan& plan);
