@@ -16,12 +16,18 @@ QString Key(int i)
     return QStringLiteral("File%1").arg(i + 1);
 }
 
-// Two paths name the same file when their absolute forms are equal.
+} // namespace
+
 bool SameFile(const QString& a, const QString& b)
 {
-    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    const QString canonicalA = first.canonicalFilePath();
+    const QString canonicalB = second.canonicalFilePath();
+    if (!canonicalA.isEmpty() && !canonicalB.isEmpty())
+        return canonicalA == canonicalB;
+    return first.absoluteFilePath() == second.absoluteFilePath();
 }
-} // namespace
 
 void CRecentFileList::Load(const CProfile& profile)
 {

@@ -7,6 +7,9 @@
 
 class CProfile;
 
+// Whether two paths name the same file, through links and ".." when it exists.
+bool SameFile(const QString& a, const QString& b);
+
 class CRecentFileList
 {
 public:

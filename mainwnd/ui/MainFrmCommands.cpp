@@ -6,6 +6,7 @@
 #include "mainwnd/ui/CurrentDataDialog.h"
 #include "mainwnd/ui/FileDocument.h"
 #include "mainwnd/ui/OptionsSheet.h"
+#include "recording/CopyChoice.h"
 #include "recording/ui/CopyCommand.h"
 #include "recording/ui/DocumentPropertiesDialog.h"
 #include "recording/ui/RecordedDataDialog.h"
@@ -69,17 +70,6 @@ bool IsToggle(int command)
     return command == CMainFrame::ViewToolbarCommand ||
            command == CMainFrame::ViewStatusBarCommand ||
            command == CMainFrame::ViewCurrentDataBarCommand;
-}
-
-// The channels whose values a copy of `document` offers first: those of the current data bar
-// for the recording, every channel for a data file.
-void ChannelsToCopy(const CLoggerDoc& document, bool (&checked)[ChannelCount])
-{
-    const CChannelConfig& config = document.GetChannelConfig();
-    std::fill(std::begin(checked), std::end(checked), !document.IsRecordingDoc());
-    if (document.IsRecordingDoc())
-        for (int slot = 0; slot < config.GetDataBarCount(); ++slot)
-            checked[config.GetDataBarChannel(slot)] = true;
 }
 
 void ApplyState(QAction& action, const CMainFrame::CommandState& state)
@@ -344,7 +334,7 @@ void CMainFrame::OnCommand(int commandId)
     case EditCopyCommand: {
         CLoggerDoc& document = ActiveView()->Document();
         bool checked[ChannelCount];
-        ChannelsToCopy(document, checked);
+        InitialCopyChannels(document, checked);
         RunCopyCommand(
             document, checked, [this](const QString& text) { SetStatusText(text); }, this);
         break;

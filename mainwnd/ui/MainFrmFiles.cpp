@@ -46,18 +46,6 @@ QStringList LocalFiles(const QMimeData* data)
     return files;
 }
 
-bool SamePath(const QString& a, const QString& b)
-{
-    const QFileInfo first(a);
-    const QFileInfo second(b);
-    // Through links and "..": a data file has one identity however it is named.
-    const QString canonicalA = first.canonicalFilePath();
-    const QString canonicalB = second.canonicalFilePath();
-    if (!canonicalA.isEmpty() && !canonicalB.isEmpty())
-        return canonicalA == canonicalB;
-    return first.absoluteFilePath() == second.absoluteFilePath();
-}
-
 } // namespace
 
 std::vector<CLoggerDoc*> CMainFrame::FileDocuments() const
@@ -81,7 +69,7 @@ bool CMainFrame::OpenDocumentFile(const QString& path)
     if (m_app == nullptr)
         return false;
     for (const std::unique_ptr<CFileDocument>& file : m_fileDocuments) {
-        if (!SamePath(file->Path(), path))
+        if (!SameFile(file->Path(), path))
             continue;
         const std::vector<CLoggerView*> views = ViewsOf(&file->Document());
         if (!views.empty())
@@ -139,7 +127,7 @@ bool CMainFrame::IsRecordingFile(const QString& path) const
     if (recording == nullptr)
         return false;
     for (int i = 0; i < recording->GetFileCount(); ++i)
-        if (SamePath(recording->GetFile(i).name, path))
+        if (SameFile(recording->GetFile(i).name, path))
             return true;
     return false;
 }

@@ -16,12 +16,6 @@
 #include <algorithm>
 #include <functional>
 
-std::int64_t CopyPointCount(const CopyChoice& choice)
-{
-    const std::int64_t to = std::max(choice.to, choice.from);
-    return (to - choice.from) / std::max(choice.interval, 1) + 1;
-}
-
 CCopyTimePage::CCopyTimePage(int dialogId, int calendarId, int pickerId,
                              ProgramTime CopyChoice::*end, CopyChoice& choice)
     : m_choice(choice), m_end(end)
@@ -152,12 +146,9 @@ CCopyPage4::CCopyPage4(CopyChoice& choice) : m_choice(choice)
 void CCopyPage4::initializePage()
 {
     const std::int64_t points = CopyPointCount(m_choice);
-    int columns = 0;
-    for (int ch = 0; ch < ChannelCount; ++ch)
-        columns += int(m_choice.columns.value[ch]) + int(m_choice.columns.upper[ch]) +
-                   int(m_choice.columns.lower[ch]);
-    m_size->setText(FormatString(5819, QString::number(points), QString::number(columns)));
-    m_warning->setVisible(points >= kManyPoints);
+    m_size->setText(
+        FormatString(5819, QString::number(points), QString::number(CopyColumnCount(m_choice))));
+    m_warning->setVisible(points >= ManyCopyPoints);
 }
 
 bool CCopyPage4::validatePage()

@@ -3,7 +3,7 @@
 // being made in one CopyChoice that the wizard owns.
 #pragma once
 
-#include "recording/CopyText.h"
+#include "recording/CopyChoice.h"
 
 #include <QWizardPage>
 
@@ -12,22 +12,6 @@ class CDayTimeChooser;
 class QCheckBox;
 class QLabel;
 class QListWidget;
-
-// The recording's period and interval, the document's channels, and what the user chose.
-struct CopyChoice
-{
-    int interval = 1;
-    ProgramTime start = 0;
-    ProgramTime end = 0;
-    const CChannelConfig* config = nullptr;
-    ProgramTime from = 0;
-    ProgramTime to = 0;
-    CopyColumns columns;
-};
-
-// The number of rows a copy of [from, to] makes at the interval (to raised to from when it
-// lies earlier).
-std::int64_t CopyPointCount(const CopyChoice& choice);
 
 // Steps 1 and 2: a calendar and a time picker for one end of the period.
 class CCopyTimePage : public QWizardPage
@@ -87,9 +71,6 @@ private:
 class CCopyPage4 : public QWizardPage
 {
 public:
-    // The row count from which spreadsheets cannot hold the copy.
-    static constexpr std::int64_t kManyPoints = 65534;
-
     explicit CCopyPage4(CopyChoice& choice);
     void initializePage() override;
     bool validatePage() override;
