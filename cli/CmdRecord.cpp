@@ -236,10 +236,9 @@ int Record(const RecordOptions& o, QTextStream& err)
     // Ending like the program's close during a recording: what is queued goes into the
     // recording, whose current file stays open for the next start.
     int status = ui.Failed() ? 1 : 0;
-    if (!session.Close()) {
-        ui.ShowProblem(FormatString(5856, data));
+    // A failure of the close has been reported by the session itself.
+    if (!session.Close())
         status = 1;
-    }
     proxy.Close();
     Settings().Flush();
     return status;

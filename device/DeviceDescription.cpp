@@ -141,7 +141,9 @@ void CDeviceDescription::Load(const QString& programDirectory)
     m_saveComments = IsYes(file, "Save", "SaveComments");
     m_saveData = IsYes(file, "Save", "SaveDatalog");
     if (file.HasKey(device, QStringLiteral("sync_sequence")))
-        m_terminator = file.GetString(device, QStringLiteral("sync_sequence")).toLatin1().left(49);
+        m_terminator = file.GetString(device, QStringLiteral("sync_sequence"))
+                           .toLatin1()
+                           .left(MaxTerminatorLength);
     m_timeout = file.GetInt(device, QStringLiteral("timeout"), 30);
 
     bool hasTemperature = false;
@@ -237,9 +239,11 @@ bool CDeviceDescription::DecodeFrame(std::string_view text, double* values, int 
         }
     }
 
+    // A frame that held only comments, or nothing at all, carries no reading: an empty field
+    // would read as 0 and record a false value.
     int next = 0;
     int field = 1;
-    for (std::size_t start = 0; start <= text.size(); ++field) {
+    for (std::size_t start = 0; !text.empty() && start <= text.size(); ++field) {
         std::size_t stop = text.find('\t', start);
         if (stop == std::string_view::npos)
             stop = text.size();

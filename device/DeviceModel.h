@@ -23,6 +23,8 @@ constexpr bool IsDeviceType(int type)
 }
 // The device type whose decoding is described by a file.
 inline constexpr int DescribedDeviceType = 14;
+// The longest frame terminator a device row holds (a description file may name one this long).
+inline constexpr int MaxTerminatorLength = 50;
 
 // Decodes frame text `s` (all frames of the group, separated by their terminators, without the
 // last one) into values[0..count-1], which the caller has set to NoValue. Pure: no I/O except
@@ -73,11 +75,11 @@ struct DeviceModel
     int dtrControl;        // 0 = off, 1 = on
     int rtsControl;
     std::uint8_t requestEnabled;
-    char request[100];   // zero-terminated
-    int requestRepeat;   // seconds without a received byte before the request is sent again
-    int byteDelay;       // milliseconds after each request byte
-    int framesPerGroup;  // 0 counts every frame as a whole group
-    char terminator[50]; // zero-terminated
+    char request[100];  // zero-terminated
+    int requestRepeat;  // seconds without a received byte before the request is sent again
+    int byteDelay;      // milliseconds after each request byte
+    int framesPerGroup; // 0 counts every frame as a whole group
+    char terminator[MaxTerminatorLength + 1]; // zero-terminated
     std::uint8_t usesAmbientPressure;
     // Read through the instrument maker's library instead of the serial framing.
     bool viaInstrumentLibrary;
@@ -106,7 +108,7 @@ struct DeviceModel
 const DeviceModel& GetDeviceModel(int type);
 
 // Start-up binding of the described device (row 14): inputs, maximum inputs, maximum data age
-// and terminator (at most 49 bytes are kept) come from its description file.
+// and terminator (at most MaxTerminatorLength bytes are kept) come from its description file.
 void BindDescribedDevice(int inputs, int maxDataAge, std::string_view terminator);
 
 // Decodes a frame group as the reader thread publishes it (frames with their terminators):

@@ -53,7 +53,7 @@ struct ReaderShared
     QByteArray devicePath;
     const DeviceModel* model = nullptr;
     std::uint8_t dataMask = 0xFF;
-    char terminator[50] = {};
+    char terminator[MaxTerminatorLength] = {};
     int terminatorLength = 0;
     int framesPerGroup = 0;
     std::uint8_t requestEnabled = 0;

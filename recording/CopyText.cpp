@@ -10,6 +10,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -160,11 +161,17 @@ bool BuildCopyText(CLoggerDoc& doc, ProgramTime from, ProgramTime to, const Copy
         const CDaylightSaving& rule = DaylightSavingRule();
         auto point = std::make_unique<PointData>();
         int rows = 0;
+        // Consecutive files share a sample time (the last row of one is the first of the
+        // next): each time is one line of the copy.
+        std::int64_t previous = std::numeric_limits<std::int64_t>::min();
         for (const DataSegment& s : segments) {
             for (int r = 0; r < s.rows; ++r) {
                 const ProgramTime t = s.time + r * s.interval;
                 if (t > to)
                     break;
+                if (t <= previous)
+                    continue;
+                previous = t;
                 const CalendarRecord c = ToCalendarRecord(
                     rule.IsDaylightSaving(t) ? ProgramTime(std::int64_t(t) - rule.Bias()) : t);
                 QByteArray line = QByteArray::number(c.day) + '\t' + QByteArray::number(c.month) +

@@ -51,8 +51,15 @@ void CLiveLoop::LiveUpdate(bool force)
         m_barCountdown = m_config.GetDataBarUpdateInterval();
     for (int ch = 0; ch < ChannelCount; ++ch)
         m_previous[ch] = m_config.IsChannelOn(ch) ? m_config.GetCachedValue(ch) : NoValue;
-    if (!m_config.UpdateCurrentValues())
-        return;
+    // Without fresh values nothing is shown, played or switched, but the relay card still gets
+    // its byte on every update: it is a plain latch that relies on being written again.
+    if (m_config.UpdateCurrentValues())
+        ApplyValues(refresh);
+    m_proxy.SetRelays(m_config.RelayStates());
+}
+
+void CLiveLoop::ApplyValues(bool refresh)
+{
     for (int ch = 0; ch < ChannelCount; ++ch) {
         if (!m_config.IsChannelOn(ch))
             continue;
@@ -92,7 +99,6 @@ void CLiveLoop::LiveUpdate(bool force)
         else if (v > m_config.GetUpperRelayOn(ch) || v < m_config.GetLowerRelayOn(ch))
             m_config.SetRelayState(relay, 1);
     }
-    m_proxy.SetRelays(m_config.RelayStates());
 }
 
 void CLiveLoop::MoveOneReading(bool updateViews)

@@ -58,6 +58,8 @@ public:
     void SetExport(const QString& path, int period, QChar decimalSeparator);
 
 private:
+    // The data bar, Current Data rows, sounds and relay states for fresh channel values.
+    void ApplyValues(bool refresh);
     void MoveOneReading(bool updateViews);
     void MoveQueued();
 

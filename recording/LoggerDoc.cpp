@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <exception>
 
 namespace {
 
@@ -119,19 +120,26 @@ bool CLoggerDoc::OpenRecording(const QString& dataDirectory, CChannelConfig& con
 
 void CLoggerDoc::LoadRecordIndex()
 {
-    const int fileNum = ReadFileNum();
     m_comments.clear();
     m_limits.Clear();
     m_files.clear();
     m_limits.Append(m_startTime, RangeRow());
-    const QString path = m_dataDirectory + QStringLiteral("/RecordData.bin");
     RecordData data;
-    if (!ReadRecordData(path, fileNum, data))
+    if (!ReadRecordData(m_dataDirectory, data))
         return;
-    m_files = ReadRecordFileEntries(data, m_dataDirectory, path);
+    QStringList dropped;
+    m_files = ReadRecordFileEntries(data, m_dataDirectory, dropped);
     m_comments = std::move(data.comments);
     for (int i = 0; i < data.limits.Count(); ++i)
         m_limits.Set(i, data.limits.Time(i), data.limits.Row(i));
+    if (!dropped.isEmpty()) {
+        // The recording opens with what both stores agree on; the user learns which files
+        // are no longer part of it and that they are still there to be imported.
+        const QString text = FormatString(9720, m_dataDirectory, dropped.join(u'\n'));
+        AppendToLog("%s\n", text.toLocal8Bit().constData());
+        if (m_host != nullptr)
+            m_host->ShowInformation(text);
+    }
 }
 
 void CLoggerDoc::ResumeRecording()
@@ -253,10 +261,8 @@ void CLoggerDoc::StartNewFile(ProgramTime t)
         m_capacity = file->GetMappedCapacity();
         added.file = std::move(file);
         AddLimitRecord();
-        if (m_recording) {
-            SaveRecordData();
-            SaveRecordFiles();
-        }
+        if (m_recording)
+            SaveRecordIndex();
         m_rows = rows;
         m_lastFlush = GetCurrentProgramTime();
     } catch (...) {
@@ -272,26 +278,60 @@ void CLoggerDoc::StartNewFile(ProgramTime t)
     }
 }
 
+ProgramTime CLoggerDoc::LastOwnTime(int i) const
+{
+    // Consecutive files share a sample time: what lies at the next file's start (its own limit
+    // record, a comment at its first sample) is the next file's, not this one's.
+    const RecordFileEntry& e = m_files[std::size_t(i)];
+    ProgramTime last = e.SpanEnd();
+    if (i + 1 < GetFileCount())
+        last = std::min(last, ProgramTime(m_files[std::size_t(i) + 1].start - 1));
+    return last;
+}
+
 void CLoggerDoc::LimitsOfFile(int i, int& first, int& count) const
 {
-    const RecordFileEntry& e = m_files[std::size_t(i)];
-    m_limits.Span(e.start, e.SpanEnd(), first, count);
+    m_limits.Span(m_files[std::size_t(i)].start, LastOwnTime(i), first, count);
 }
 
 void CLoggerDoc::CommentsOfFile(int i, int& first, int& count) const
 {
-    const RecordFileEntry& e = m_files[std::size_t(i)];
-    count = CountComments(e.start, e.SpanEnd(), first);
+    count = CountComments(m_files[std::size_t(i)].start, LastOwnTime(i), first);
 }
 
 void CLoggerDoc::SaveEntry(int i)
 {
-    RecordFileEntry& e = m_files[std::size_t(i)];
+    const RecordFileEntry& e = m_files[std::size_t(i)];
     int firstLimit, limitCount, firstComment, commentCount;
     LimitsOfFile(i, firstLimit, limitCount);
     CommentsOfFile(i, firstComment, commentCount);
-    e.file->SaveFile(e.start, e.interval, e.sampleCount, GetChannelTable(), m_limits, firstLimit,
-                     limitCount, m_comments, firstComment, commentCount);
+    WriteEntry(i, e.start, e.interval, firstLimit, limitCount, firstComment, commentCount);
+}
+
+void CLoggerDoc::WriteEntry(int i, ProgramTime start, int interval, int firstLimit, int limitCount,
+                            int firstComment, int commentCount)
+{
+    // A data file's channel records describe its own columns for ever, whatever the
+    // configuration is today: the file is written again with the records it was made with, and
+    // each column keeps the limits of the channel it holds. An old-format file has no records
+    // of that kind and takes the configuration that was built from it.
+    RecordFileEntry& e = m_files[std::size_t(i)];
+    const auto table = std::make_unique<ChannelTable>();
+    std::int32_t limitChannels[ChannelCount];
+    std::fill(std::begin(limitChannels), std::end(limitChannels), -1);
+    const bool own = e.file->ReadStoredTable(*table);
+    if (own) {
+        const int n = e.file->GetChannelCount();
+        for (int ch = 0; ch < ChannelCount; ++ch) {
+            const int c = e.channelMap[std::size_t(ch)];
+            if (c >= 0 && c < n)
+                limitChannels[c] = ch;
+        }
+    } else {
+        *table = GetChannelTable();
+    }
+    e.file->SaveFile(start, interval, e.sampleCount, *table, m_limits, firstLimit, limitCount,
+                     m_comments, firstComment, commentCount, own ? limitChannels : nullptr);
     e.modified = false;
 }
 
@@ -412,24 +452,17 @@ void CLoggerDoc::StopRecording()
     CloseCurrentFile();
     // The finished file's true sample count goes into the index at once, not only at close.
     try {
-        SaveRecordData();
-        SaveRecordFiles();
+        SaveRecordIndex();
     } catch (const CException& e) {
         Log(e, __LINE__);
     }
 }
 
-bool CLoggerDoc::SaveRecordData()
+void CLoggerDoc::SaveRecordIndex()
 {
-    if (!m_recording)
-        return false;
-    return WriteRecordData(m_dataDirectory + QStringLiteral("/RecordData.bin"), m_comments,
-                           m_limits, m_files);
-}
-
-void CLoggerDoc::SaveRecordFiles()
-{
-    WriteRecordFiles({m_startTime, m_minInterval, m_currentInterval}, m_files);
+    if (m_recording)
+        WriteRecordIndex(m_dataDirectory, {m_startTime, m_minInterval, m_currentInterval},
+                         m_comments, m_limits, m_files);
 }
 
 void CLoggerDoc::SaveLayouts()
@@ -443,33 +476,42 @@ void CLoggerDoc::SaveLayouts()
 
 void CLoggerDoc::Close(bool recordingOn)
 {
-    try {
-        if (m_recording) {
-            SaveRecordData();
-            if (recordingOn && !m_files.empty()) {
-                // The last file stays the current file of the recording that resumes at the
-                // next start.
-                const int last = GetFileCount() - 1;
-                m_rows = {};
-                if (!EnsureFileOpen(last))
-                    throw CFileException(CFileException::genericException, m_files.back().name,
-                                         1392);
-                SaveEntry(last);
-            }
+    // Each step is tried whatever became of the ones before: one file that cannot be written
+    // must not keep the others, the layouts or the index from being saved. The first failure
+    // is passed on once everything has been tried.
+    std::exception_ptr failure;
+    const auto attempt = [&](int line, auto&& step) {
+        try {
+            step();
+        } catch (const CException& e) {
+            Log(e, line);
+            if (!failure)
+                failure = std::current_exception();
         }
-        for (int i = 0; i < GetFileCount(); ++i)
-            if (m_files[std::size_t(i)].modified && EnsureFileOpen(i))
-                SaveEntry(i);
-        m_rows = {};
-        for (RecordFileEntry& e : m_files)
-            e.file.reset();
-        SaveLayouts();
-        if (m_recording)
-            SaveRecordFiles();
-    } catch (const CException& e) {
-        Log(e, __LINE__);
-        throw;
+    };
+    m_rows = {};
+    for (int i = 0; i < GetFileCount(); ++i) {
+        RecordFileEntry& e = m_files[std::size_t(i)];
+        // The current file of a running recording is saved in any case: it stays the file that
+        // the recording resumes at the next start.
+        const bool current = m_recording && recordingOn && i == GetFileCount() - 1;
+        if (!current && !e.modified)
+            continue;
+        attempt(__LINE__, [&] {
+            if (!EnsureFileOpen(i)) {
+                if (!current)
+                    return; // a file that cannot be opened keeps what it holds
+                throw CFileException(CFileException::genericException, e.name, 1392);
+            }
+            SaveEntry(i);
+        });
     }
+    for (RecordFileEntry& e : m_files)
+        e.file.reset();
+    attempt(__LINE__, [&] { SaveLayouts(); });
+    attempt(__LINE__, [&] { SaveRecordIndex(); });
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 bool CLoggerDoc::OpenFile(const QString& path, const QString& dataDirectory,
@@ -549,10 +591,8 @@ bool CLoggerDoc::SaveFileDocument(const QString& path)
         } else if (!EnsureFileOpen(0)) {
             throw CFileException(CFileException::genericException, path, 1392);
         }
-        entry.file->SaveFile(m_startTime, m_minInterval, entry.sampleCount, GetChannelTable(),
-                             m_limits, 0, m_limits.Count(), m_comments, 0, GetCommentCount());
+        WriteEntry(0, m_startTime, m_minInterval, 0, m_limits.Count(), 0, GetCommentCount());
         entry.interval = m_minInterval;
-        entry.modified = false;
         m_modified = false;
         return true;
     } catch (const CException& e) {

@@ -92,7 +92,8 @@ public:
     bool OpenFile(const QString& path, const QString& dataDirectory,
                   const ChannelConfigContext& context);
     // Saves files with changed comments, finishes nothing of a running recording but its
-    // header, writes the stores and closes every file.
+    // header, writes the stores and closes every file. A step that fails does not stop the
+    // others; the first failure is raised at the end (logged).
     void Close(bool recordingOn);
 
     // File documents: Save and Save As. An old-format file is always saved under a new name.
@@ -165,9 +166,9 @@ public:
     CLayoutBlock& Layouts() { return m_layouts; }
     void SaveLayouts();
 
-    // The stores of the recording index.
-    bool SaveRecordData();
-    void SaveRecordFiles();
+    // Writes the recording index: RecordData.bin and the "RecordFiles" keys, as one pair.
+    // Nothing for a file document; a failure raises a CFileException.
+    void SaveRecordIndex();
 
     // Set by the view when ESC is pressed during a clipboard copy.
     bool IsCancelled() const { return m_cancel; }
@@ -183,6 +184,10 @@ private:
     void WriteRow();
     void RollOver(ProgramTime t);
     void SaveEntry(int i);
+    void WriteEntry(int i, ProgramTime start, int interval, int firstLimit, int limitCount,
+                    int firstComment, int commentCount);
+    // The last time whose comments and limit records belong to file i.
+    ProgramTime LastOwnTime(int i) const;
     void LimitsOfFile(int i, int& first, int& count) const;
     void CommentsOfFile(int i, int& first, int& count) const;
     int FindFileAt(ProgramTime t) const;

@@ -299,12 +299,28 @@ MappedSamples CRecordFile::MapSamples(int capacity)
 
 bool CRecordFile::ReadChannelTable(ChannelTable& table, QByteArray& oldBlock)
 {
-    return Guarded(*this, __LINE__, false, [&] {
-        if (m_version == OldDataFileVersion) {
+    if (m_version == OldDataFileVersion) {
+        return Guarded(*this, __LINE__, false, [&] {
             oldBlock.resize(OldChannelBlockSize);
             ReadExactly(oldBlock.data(), OldChannelBlockSize, GetSectionOffset(ChannelSection));
             return false;
-        }
+        });
+    }
+    ReadStoredTable(table);
+    // The arguments name channels of the configuration the file was recorded with, which
+    // need not be the channels a reader builds from it.
+    for (int j = 0; j < m_channelCount; ++j) {
+        std::memset(table.records[j].arguments, 0, sizeof table.records[j].arguments);
+        table.records[j].formulaRef = 0;
+    }
+    return true;
+}
+
+bool CRecordFile::ReadStoredTable(ChannelTable& table)
+{
+    return Guarded(*this, __LINE__, false, [&] {
+        if (m_version != DataFileVersion)
+            return false;
         std::memset(&table, 0, sizeof table);
         char pictures[2 * PictureFieldSize];
         ReadExactly(pictures, sizeof pictures, GetSectionOffset(ChannelSection));
@@ -314,10 +330,6 @@ bool CRecordFile::ReadChannelTable(ChannelTable& table, QByteArray& oldBlock)
         if (m_channelCount > 0)
             ReadExactly(table.records, std::int64_t(kChannelRecordSize) * m_channelCount,
                         ChannelRecordOffset);
-        for (int j = 0; j < m_channelCount; ++j) {
-            std::memset(table.records[j].arguments, 0, sizeof table.records[j].arguments);
-            table.records[j].formulaRef = 0;
-        }
         return true;
     });
 }
@@ -435,7 +447,7 @@ void CRecordFile::Flush()
 void CRecordFile::SaveFile(ProgramTime startTime, int interval, int sampleCount,
                            const ChannelTable& table, const CLimitHistory& limits, int firstLimit,
                            int limitCount, const std::vector<CommentRecord>& comments,
-                           int firstComment, int commentCount)
+                           int firstComment, int commentCount, const std::int32_t* limitChannels)
 {
     Guarded(*this, __LINE__, false, [&] {
         const QString path = m_path;
@@ -470,14 +482,20 @@ void CRecordFile::SaveFile(ProgramTime startTime, int interval, int sampleCount,
 
         QByteArray tail;
         le::Writer w(tail);
+        const auto limitOf = [&](int j, int i) {
+            const int ch = limitChannels == nullptr ? j : limitChannels[j];
+            if (ch >= 0 && ch < ChannelCount)
+                return limits.Pair(ch, i);
+            return LimitPair{table.records[j].rangeMin, table.records[j].rangeMax};
+        };
         for (int i = firstLimit; i < firstLimit + limitCount; ++i) {
             w.I32((limits.Time(i) - startTime) / interval);
-            for (int ch = 0; ch < ChannelCount; ++ch)
-                if (table.records[ch].on != 0)
-                    w.F32(float(limits.Pair(ch, i).upper));
-            for (int ch = 0; ch < ChannelCount; ++ch)
-                if (table.records[ch].on != 0)
-                    w.F32(float(limits.Pair(ch, i).lower));
+            for (int j = 0; j < ChannelCount; ++j)
+                if (table.records[j].on != 0)
+                    w.F32(float(limitOf(j, i).upper));
+            for (int j = 0; j < ChannelCount; ++j)
+                if (table.records[j].on != 0)
+                    w.F32(float(limitOf(j, i).lower));
         }
         for (int i = firstComment; i < firstComment + commentCount; ++i) {
             const CommentRecord& c = comments[static_cast<std::size_t>(i)];

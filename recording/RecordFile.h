@@ -171,15 +171,23 @@ public:
     // arguments cleared, the others switched off). Version 101: false and the raw old channel
     // block in `oldBlock`.
     bool ReadChannelTable(ChannelTable& table, QByteArray& oldBlock);
+    // Version 200: the channel table exactly as stored (records in column order, the others
+    // switched off) and true, for writing the file again with the records it was made with.
+    // Version 101: false.
+    bool ReadStoredTable(ChannelTable& table);
     // The P limit records in the version-200 form: int32 sample index, N upper, N lower floats.
     QByteArray ReadLimitRecords();
     std::vector<CommentRecord> ReadComments();
 
     // Writes everything but the samples, truncates the file at the end of the comments and
-    // leaves it open read-write and unmapped.
+    // leaves it open read-write and unmapped. The switched-on records of `table` become the
+    // columns in table order. Each column's limits come from the channel of `limits` that has
+    // the column's index in the table, or, with `limitChannels`, from the channel that
+    // limitChannels[index] names (-1: the column record's own measuring range).
     void SaveFile(ProgramTime startTime, int interval, int sampleCount, const ChannelTable& table,
                   const CLimitHistory& limits, int firstLimit, int limitCount,
-                  const std::vector<CommentRecord>& comments, int firstComment, int commentCount);
+                  const std::vector<CommentRecord>& comments, int firstComment, int commentCount,
+                  const std::int32_t* limitChannels = nullptr);
 
     // A file being recorded keeps a valid header from its first moment: WriteHead writes
     // version, header and channel records of a new file; BeginAppending puts the sample count

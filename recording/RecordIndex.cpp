@@ -6,7 +6,9 @@
 #include "shell/ExceptionTools.h"
 #include "shell/Profile.h"
 
+#include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -77,12 +79,59 @@ RecordFilesKeys ReadRecordFilesKeys()
     return keys;
 }
 
-int ReadFileNum()
+namespace {
+
+const QString kDigestKey = QStringLiteral("RecordDataDigest");
+
+// Names the content of RecordData.bin that the keys were written with.
+QString Digest(const QByteArray& bytes)
 {
-    return Settings().GetInt(kSection, QStringLiteral("FileNum"), 0);
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
 
-void WriteRecordFiles(const RecordFilesKeys& keys, const std::vector<RecordFileEntry>& files)
+QString RecordDataPath(const QString& dataDirectory)
+{
+    return dataDirectory + QStringLiteral("/RecordData.bin");
+}
+
+QByteArray TemporaryPath(const QString& path)
+{
+    return path.toLocal8Bit() + ".new";
+}
+
+// Writes `bytes` into the temporary file beside `path`, synced. False when it cannot be
+// created; a failed write raises a CFileException and removes it again.
+bool WriteTemporary(const QString& path, const QByteArray& bytes)
+{
+    const QByteArray temporary = TemporaryPath(path);
+    CFileCalls& calls = FileCalls();
+    const int fd = calls.Open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return false;
+    int error = WriteFully(fd, bytes.constData(), std::size_t(bytes.size()), 0);
+    if (error == 0 && calls.FSync(fd) != 0)
+        error = errno;
+    calls.Close(fd);
+    if (error != 0) {
+        calls.Unlink(temporary.constData());
+        throw CFileException(CFileException::CauseFromErrno(error), path, error);
+    }
+    return true;
+}
+
+// Renames the temporary file over `path`; a failure raises a CFileException. The temporary
+// file stays: RecordData.bin's may be the one its keys already name.
+void CommitTemporary(const QString& path)
+{
+    const QByteArray temporary = TemporaryPath(path);
+    if (FileCalls().Rename(temporary.constData(), path.toLocal8Bit().constData()) != 0) {
+        const int error = errno;
+        throw CFileException(CFileException::CauseFromErrno(error), path, error);
+    }
+}
+
+void WriteRecordFiles(const RecordFilesKeys& keys, const std::vector<RecordFileEntry>& files,
+                      const QString& digest)
 {
     CProfile& p = Settings();
     p.WriteInt(kSection, QStringLiteral("StartTime"), keys.startTime);
@@ -96,34 +145,14 @@ void WriteRecordFiles(const RecordFilesKeys& keys, const std::vector<RecordFileE
         p.WriteInt(kSection, FileKey("FileInterval", int(i)), f.interval);
         p.WriteInt(kSection, FileKey("FilePointNum", int(i)), f.sampleCount);
     }
+    p.WriteString(kSection, kDigestKey, digest);
     QString error;
     if (!p.Flush(&error))
         throw CFileException(CFileException::genericException, p.Path());
 }
 
-bool ReplaceFile(const QString& path, const QByteArray& bytes)
-{
-    const QByteArray target = path.toLocal8Bit();
-    const QByteArray temporary = target + ".new";
-    CFileCalls& calls = FileCalls();
-    const int fd = calls.Open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0)
-        return false;
-    int error = WriteFully(fd, bytes.constData(), std::size_t(bytes.size()), 0);
-    if (error == 0 && calls.FSync(fd) != 0)
-        error = errno;
-    calls.Close(fd);
-    if (error == 0 && calls.Rename(temporary.constData(), target.constData()) != 0)
-        error = errno;
-    if (error != 0) {
-        calls.Unlink(temporary.constData());
-        throw CFileException(CFileException::CauseFromErrno(error), path, error);
-    }
-    return true;
-}
-
-bool WriteRecordData(const QString& path, const std::vector<CommentRecord>& comments,
-                     const CLimitHistory& limits, const std::vector<RecordFileEntry>& files)
+QByteArray RecordDataBytes(const std::vector<CommentRecord>& comments, const CLimitHistory& limits,
+                           const std::vector<RecordFileEntry>& files)
 {
     QByteArray out;
     le::Writer w(out);
@@ -146,13 +175,53 @@ bool WriteRecordData(const QString& path, const std::vector<CommentRecord>& comm
         for (std::int32_t column : f.channelMap)
             w.I32(column);
     }
-    return ReplaceFile(path, out);
+    return out;
 }
 
-bool ReadRecordData(const QString& path, int fileNum, RecordData& data)
+// The content of RecordData.bin that belongs to the keys: the new content of a save whose
+// keys reached the disk before it was renamed into place, otherwise the file itself. Nothing is
+// changed on disk: a program that only reads the recording may do this while another one
+// records.
+bool ReadCurrentRecordData(const QString& path, QByteArray& bytes)
 {
+    const QString digest = Settings().GetString(kSection, kDigestKey);
+    if (!digest.isEmpty() && ReadWhole(QString::fromLocal8Bit(TemporaryPath(path)), bytes) &&
+        Digest(bytes) == digest)
+        return true;
+    return ReadWhole(path, bytes);
+}
+
+} // namespace
+
+void WriteRecordIndex(const QString& dataDirectory, const RecordFilesKeys& keys,
+                      const std::vector<CommentRecord>& comments, const CLimitHistory& limits,
+                      const std::vector<RecordFileEntry>& files)
+{
+    const QString path = RecordDataPath(dataDirectory);
+    const QByteArray bytes = RecordDataBytes(comments, limits, files);
+    if (!WriteTemporary(path, bytes)) {
+        const int error = errno;
+        throw CFileException(CFileException::CauseFromErrno(error), path, error);
+    }
+    // Should the keys not reach the disk now, the new content stays beside the old one: it
+    // counts only if a later flush writes the keys that name it.
+    WriteRecordFiles(keys, files, Digest(bytes));
+    CommitTemporary(path);
+}
+
+bool ReplaceFile(const QString& path, const QByteArray& bytes)
+{
+    if (!WriteTemporary(path, bytes))
+        return false;
+    CommitTemporary(path);
+    return true;
+}
+
+bool ReadRecordData(const QString& dataDirectory, RecordData& data)
+{
+    const QString path = RecordDataPath(dataDirectory);
     QByteArray bytes;
-    if (!ReadWhole(path, bytes))
+    if (!ReadCurrentRecordData(path, bytes))
         return false;
     le::Reader r(bytes);
     const int version = r.I32();
@@ -181,8 +250,7 @@ bool ReadRecordData(const QString& path, int fileNum, RecordData& data)
         data.limits.Append(time, row);
     }
     const int files = r.I32();
-    if (r.Short() || files < 0 || files != fileNum ||
-        std::int64_t(files) * kMapSize > r.Remaining())
+    if (r.Short() || files < 0 || std::int64_t(files) * kMapSize > r.Remaining())
         ThrowDamaged(path);
     data.files.assign(std::size_t(files), {});
     for (auto& [channelCount, map] : data.files) {
@@ -293,26 +361,57 @@ bool WriteDocumentLayouts(const QString& path, const QString& fileName, const CL
     return ReplaceFile(path, table);
 }
 
-std::vector<RecordFileEntry> ReadRecordFileEntries(const RecordData& data,
-                                                   const QString& dataDirectory,
-                                                   const QString& recordDataPath)
+namespace {
+
+// Whether the data file of `entry` (when it can be read at all) holds the columns its map
+// describes.
+bool HoldsItsColumns(const RecordFileEntry& entry)
+{
+    if (!QFileInfo(entry.name).isFile())
+        return true;
+    CRecordFile file;
+    try {
+        file.OpenForReading(entry.name);
+    } catch (const CException&) {
+        return true; // unreadable: drawn as a gap, like any file that cannot be opened
+    }
+    return file.GetChannelCount() == entry.channelCount;
+}
+
+} // namespace
+
+std::vector<RecordFileEntry>
+ReadRecordFileEntries(const RecordData& data, const QString& dataDirectory, QStringList& dropped)
 {
     const CProfile& p = Settings();
     const int universalNow = GetCurrentProgramTime() + StandardTimeBias();
     const int startTime = p.GetInt(kSection, QStringLiteral("StartTime"), universalNow);
-    std::vector<RecordFileEntry> files(data.files.size());
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        RecordFileEntry& f = files[i];
-        QString stored = p.GetString(kSection, FileKey("FileName", int(i)));
+    const int named = std::max(p.GetInt(kSection, QStringLiteral("FileNum"), 0), 0);
+    const int mapped = int(data.files.size());
+    const bool agree = named == mapped;
+    std::vector<RecordFileEntry> files;
+    for (int i = 0; i < std::max(named, mapped); ++i) {
+        QString stored = p.GetString(kSection, FileKey("FileName", i));
         stored = stored.mid(std::max(stored.lastIndexOf(u'/'), stored.lastIndexOf(u'\\')) + 1);
+        RecordFileEntry f;
         f.name = dataDirectory + u'/' + stored;
-        f.start = p.GetInt(kSection, FileKey("FileStartTime", int(i)), startTime);
-        f.interval = p.GetInt(kSection, FileKey("FileInterval", int(i)), 600);
-        f.sampleCount = p.GetInt(kSection, FileKey("FilePointNum", int(i)), 1);
+        f.start = p.GetInt(kSection, FileKey("FileStartTime", i), startTime);
+        f.interval = p.GetInt(kSection, FileKey("FileInterval", i), 600);
+        f.sampleCount = p.GetInt(kSection, FileKey("FilePointNum", i), 1);
         if (f.interval < 1 || f.sampleCount < 0)
-            ThrowDamaged(recordDataPath);
-        f.channelCount = data.files[i].first;
-        f.channelMap = data.files[i].second;
+            ThrowDamaged(RecordDataPath(dataDirectory));
+        if (i < mapped) {
+            f.channelCount = data.files[std::size_t(i)].first;
+            f.channelMap = data.files[std::size_t(i)].second;
+        }
+        // Two stores that disagree are paired file by file for as long as the data files
+        // confirm it; the rest cannot be trusted to describe each other.
+        const bool taken =
+            agree || (i < named && i < mapped && int(files.size()) == i && HoldsItsColumns(f));
+        if (taken)
+            files.push_back(std::move(f));
+        else if (i < named)
+            dropped << f.name;
     }
     return files;
 }

@@ -13,6 +13,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -54,10 +55,6 @@ struct RecordFilesKeys
 
 // Reads StartTime, MinInterval and CurrentInterval (StartTime defaults to the universal now).
 RecordFilesKeys ReadRecordFilesKeys();
-int ReadFileNum();
-// Writes the keys and the file list; keys of files beyond the list stay as they are. The
-// settings file is flushed, so the list on disk always names the file being recorded.
-void WriteRecordFiles(const RecordFilesKeys& keys, const std::vector<RecordFileEntry>& files);
 
 // The contents of RecordData.bin.
 struct RecordData
@@ -67,14 +64,20 @@ struct RecordData
     std::vector<std::pair<int, ChannelMap>> files; // channel count and channel map per file
 };
 
-// Writes RecordData.bin. False, and nothing written, when the file cannot be created; a failed
-// write raises a CFileException.
-bool WriteRecordData(const QString& path, const std::vector<CommentRecord>& comments,
-                     const CLimitHistory& limits, const std::vector<RecordFileEntry>& files);
-// Reads RecordData.bin into `data`: false when the file cannot be opened. A damaged file (short,
-// wrong version, negative counts, a file count other than `fileNum`) raises a CFileException
-// of the generic cause with the system error 1392 and the path.
-bool ReadRecordData(const QString& path, int fileNum, RecordData& data);
+// Writes RecordData.bin and the "RecordFiles" keys as one pair, so that the file list of the
+// keys and the channel maps of RecordData.bin always describe the same files: the new
+// RecordData.bin goes beside the old one first, then the keys (which name the new content by
+// its digest) reach the disk, then the new content is renamed into place. Keys of files beyond
+// the list stay as they are. Any failure raises a CFileException; when it comes before the keys
+// were flushed, neither store has changed.
+void WriteRecordIndex(const QString& dataDirectory, const RecordFilesKeys& keys,
+                      const std::vector<CommentRecord>& comments, const CLimitHistory& limits,
+                      const std::vector<RecordFileEntry>& files);
+// Reads RecordData.bin of `dataDirectory` into `data`: false when the file cannot be opened. A
+// save that was interrupted after its keys were flushed is completed first. A damaged file
+// (short, wrong version, negative counts) raises a CFileException of the generic cause with the
+// system error 1392 and the path.
+bool ReadRecordData(const QString& dataDirectory, RecordData& data);
 
 // The layout block of a document: count W (0..8), a reserved word and eight 2960-byte view
 // layouts, exactly as stored.
@@ -115,7 +118,9 @@ bool ReplaceFile(const QString& path, const QByteArray& bytes);
 // The file list of "RecordFiles" for the files of `data`: names re-rooted in `dataDirectory`
 // (a recording moved with its data directory keeps working), start, interval and sample count
 // from the keys, channel count and map from RecordData.bin. An interval below one second is a
-// damaged index (the CFileException of ReadRecordData).
-std::vector<RecordFileEntry> ReadRecordFileEntries(const RecordData& data,
-                                                   const QString& dataDirectory,
-                                                   const QString& recordDataPath);
+// damaged index (the CFileException of ReadRecordData). When the keys and RecordData.bin
+// count different files (an index written before they were kept as a pair), the files both
+// name are taken, up to the first whose data file holds another number of channels than its
+// map; the names of the others go into `dropped`.
+std::vector<RecordFileEntry>
+ReadRecordFileEntries(const RecordData& data, const QString& dataDirectory, QStringList& dropped);

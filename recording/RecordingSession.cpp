@@ -127,8 +127,15 @@ bool CRecordingSession::OpenAtStart()
     if (!m_recording || !m_proxy.IsConnected())
         return true;
     try {
-        if (!m_proxy.GetStandaloneInfo(nullptr, nullptr, nullptr, nullptr))
+        if (!m_proxy.GetStandaloneInfo(nullptr, nullptr, nullptr, nullptr)) {
+            // The user is told the recording cannot be started: it must not go on unseen. Its
+            // last file is finished as at any stop.
+            m_document->StopRecording();
+            SetRecording(false);
+            SaveKeys();
             Report(LoadString(5845));
+            return true;
+        }
         ContinueRecording();
         if (m_recording)
             MoveQueuedReadings(m_proxy, m_document.get(), m_progress);
@@ -266,11 +273,17 @@ bool CRecordingSession::Close()
             MoveQueuedReadings(m_proxy, m_document.get(), m_progress);
     });
     SaveKeys();
-    // Whatever the move did, the recording's files are closed properly.
-    guarded(__LINE__, [this] {
+    // Whatever the move did, the recording's files are closed properly. What could not be
+    // saved is said once, naming the file.
+    try {
         if (m_document)
             m_document->Close(m_recording);
-    });
+    } catch (const CException& e) {
+        LogCaught(e, __LINE__);
+        closed = false;
+        const auto* file = dynamic_cast<const CFileException*>(&e);
+        Report(FormatString(5856, file != nullptr ? file->FileName() : m_dataDirectory));
+    }
     m_loop.SetRecording(nullptr, false);
     m_document.reset();
     m_lock.Release();

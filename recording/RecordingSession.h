@@ -44,7 +44,7 @@ public:
     void MoveQueued();
     // The end of the program: queued readings go into the recording, the keys are saved, and a
     // running recording's current file stays open in the index for the next start. False when
-    // something of it failed (logged).
+    // something of it failed (logged; a file that could not be saved is also reported).
     bool Close();
 
     bool IsRecording() const { return m_recording; }

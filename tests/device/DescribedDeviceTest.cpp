@@ -58,7 +58,8 @@ const CommentCase CommentCases[] = {
      "\xA7start\xA7"
      "21.5\t40",
      21.5, 40, "start"},
-    {"TextBeforeACommentGoesWithIt", "21.5\xA7start\xA7", 0, NoValue, "start"},
+    {"TextBeforeACommentGoesWithIt", "21.5\xA7start\xA7", NoValue, NoValue, "start"},
+    {"AnEmptyFrameGivesNoValues", "", NoValue, NoValue, ""},
     {"TwoComments",
      "\xA7one\xA7\xA7two\xA7"
      "1\t2",
@@ -181,6 +182,15 @@ TEST_F(DescribedDeviceTest, SelectorNamesAFileOfTheProgramDirectoryOnly)
     EXPECT_EQ(description.DefaultChannelName(3), QStringLiteral("Pressure"));
     EXPECT_EQ(description.GetChannelDescription(3)->red, 255);
     EXPECT_EQ(description.GetChannelDescription(3)->green, -1);
+}
+
+TEST_F(DescribedDeviceTest, ATerminatorOfFiftyCharactersIsKeptWhole)
+{
+    const QByteArray terminator(MaxTerminatorLength, '#');
+    Write("QuellTest.ini", "[Device]\nsync_sequence=" + terminator + "xyz\n[Channel1]\nname=T\n");
+    LoadDeviceDescription(m_dir.path());
+    EXPECT_EQ(GetDeviceModel(DescribedDeviceType).Terminator(),
+              std::string_view(terminator.constData(), terminator.size()));
 }
 
 TEST_F(DescribedDeviceTest, MissingDescriptionIsUnavailable)

@@ -5,6 +5,8 @@
 #include "RecordingFixture.h"
 #include "channels/ProxyInputSource.h"
 
+#include "device/DeviceCalls.h"
+#include "device/RelayCard.h"
 #include "recording/LiveLoop.h"
 
 #include <QFile>
@@ -15,10 +17,40 @@ struct ScriptedInputs : IRawInputSource
 {
     bool ReadCurrentInputs(double* values, int count) override
     {
-        std::fill_n(values, count, value);
-        return true;
+        std::fill_n(values, count, delivers ? value : NoValue);
+        return delivers;
     }
     double value = 20;
+    bool delivers = true;
+};
+
+// The relay card of parallel port 2 as a plain file that keeps the last byte written, like the
+// card's latch; counts the updates that reached it.
+class RelayCardFile : public CDeviceCalls
+{
+public:
+    explicit RelayCardFile(QString path) : m_path(std::move(path))
+    {
+        QFile(m_path).open(QIODevice::WriteOnly);
+        SetDeviceCalls(this);
+    }
+    ~RelayCardFile() override { SetDeviceCalls(nullptr); }
+    int Open(const char* path, int flags) override
+    {
+        if (RelayDevicePath(2) != QString::fromLocal8Bit(path))
+            return CDeviceCalls::Open(path, flags);
+        ++updates;
+        return CDeviceCalls::Open(QFile::encodeName(m_path).constData(), flags);
+    }
+    QByteArray Latched() const
+    {
+        QFile file(m_path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    int updates = 0;
+
+private:
+    QString m_path;
 };
 
 struct HostLog : ILiveLoopHost
@@ -89,6 +121,21 @@ TEST_F(LiveUpdate, RelaysFollowTheThresholds)
     EXPECT_EQ(Run({9, 11, 13}), (std::vector<int>{1, 1, 0}));
     EXPECT_EQ(Run({31, NoValue}), (std::vector<int>{1, 0}));
     EXPECT_EQ(host.sounds, (QStringList{"high.wav", "low.wav", "high.wav"}));
+}
+
+TEST_F(LiveUpdate, TheRelayByteIsWrittenOnEveryUpdateAlsoWithoutFreshValues)
+{
+    RelayCardFile card(dir.filePath(QStringLiteral("relay-card")));
+    proxy.SetRelayPort(2);
+    Run({31});
+    EXPECT_EQ(card.updates, 1);
+    EXPECT_EQ(card.Latched(), QByteArray("\x02", 1));
+    // The device delivers nothing: the relays keep their states and the card gets them again.
+    inputs.delivers = false;
+    Run({20, 20});
+    EXPECT_EQ(card.updates, 3);
+    EXPECT_EQ(config.GetRelayState(2), 1);
+    EXPECT_EQ(card.Latched(), QByteArray("\x02", 1));
 }
 
 TEST_F(LiveUpdate, EachExcursionPlaysItsSoundOnce)

@@ -287,10 +287,12 @@ TEST_F(RecordingFixture, IndexFilesMissingOrDamaged)
     const QString recordData = Path(QStringLiteral("RecordData.bin"));
     const QByteArray good = ReadBytes(recordData);
 
-    // A file count one off the profile's refuses to load.
+    // A file count one off the profile's still opens, with the file both name.
     Settings().WriteInt(QStringLiteral("RecordFiles"), QStringLiteral("FileNum"), 2);
-    EXPECT_FALSE(OpenRecording(false));
-    EXPECT_TRUE(GetLog().contains(QStringLiteral("FILE: LoggerDoc")));
+    auto disagreeing = OpenRecording(false);
+    ASSERT_TRUE(disagreeing);
+    EXPECT_EQ(disagreeing->GetFileCount(), 1);
+    disagreeing.reset();
     Settings().WriteInt(QStringLiteral("RecordFiles"), QStringLiteral("FileNum"), 1);
 
     struct Damage
