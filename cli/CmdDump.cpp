@@ -3,6 +3,7 @@
 #include "cli/CliCommand.h"
 
 #include "channels/Windows1252.h"
+#include "recording/FileProblem.h"
 #include "recording/Import.h"
 #include "shell/ExceptionTools.h"
 
@@ -27,10 +28,19 @@ public:
         if (!m_first)
             m_out << (m_csv ? ',' : '\t');
         m_first = false;
-        if (m_csv && text.contains(QRegularExpression(QStringLiteral("[\",\\n]"))))
+        if (m_csv && text.contains(QRegularExpression(QStringLiteral("[\",\\r\\n]")))) {
             m_out << '"' << QString(text).replace(u'"', QStringLiteral("\"\"")) << '"';
-        else
+        } else if (!m_csv) {
+            // A name or comment from a file may hold tabs or line breaks: in tab-separated
+            // text they would shift every column after them.
+            QString plain = text;
+            for (QChar& c : plain)
+                if (c.category() == QChar::Other_Control)
+                    c = u' ';
+            m_out << plain;
+        } else {
             m_out << text;
+        }
     }
     void EndLine()
     {
@@ -53,7 +63,7 @@ void DumpSamples(CRecordFile& file, const std::vector<StoredChannel>& channels, 
     const int n = file.GetChannelCount();
     const MappedSamples rows = file.MapSamples(-1);
     for (int k = 0; k < file.GetSampleCount(); ++k) {
-        table.Time(file.GetStartTime() + k * file.GetInterval());
+        table.Time(file.GetRecordTime(k));
         for (int c = 0; c < n; ++c)
             table.Number(rows[std::size_t(k) * n + c]);
         table.EndLine();
@@ -81,8 +91,7 @@ void DumpLimits(CRecordFile& file, const std::vector<StoredChannel>& channels, T
     const QByteArray records = file.ReadLimitRecords();
     const int n = file.GetChannelCount();
     for (int i = 0; i < file.GetLimitRecordCount(); ++i) {
-        table.Time(file.GetStartTime() +
-                   CRecordFile::LimitRecordIndex(records, n, i) * file.GetInterval());
+        table.Time(file.GetRecordTime(CRecordFile::LimitRecordIndex(records, n, i)));
         for (int c = 0; c < n; ++c)
             table.Number(CRecordFile::LimitRecordUpper(records, n, i, c));
         for (int c = 0; c < n; ++c)
@@ -117,7 +126,7 @@ int RunDump(const QStringList& args, QTextStream& out, QTextStream& err)
         return 0;
     } catch (const CException& e) {
         out.flush();
-        err << "sylmo-cli dump: " << files[0] << ": " << e.GetErrorMessage() << '\n';
+        err << "sylmo-cli dump: " << DescribeFileProblem(files[0], e) << '\n';
         return 1;
     }
 }

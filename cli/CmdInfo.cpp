@@ -2,6 +2,7 @@
 #include "cli/CliCommand.h"
 
 #include "channels/Windows1252.h"
+#include "recording/FileProblem.h"
 #include "recording/Import.h"
 #include "shell/ExceptionTools.h"
 
@@ -16,6 +17,8 @@ int RunInfo(const QStringList& args, QTextStream& out, QTextStream& err)
     try {
         CRecordFile file;
         file.OpenForReading(args[0]);
+        // Everything is read before anything is printed: a damaged file gives its one line.
+        const std::vector<StoredChannel> channels = ReadStoredChannels(file);
         const QByteArray description = file.GetDescription();
         out << "version: " << file.GetVersion() << '\n'
             << "start: " << file.GetStartTime() << '\n'
@@ -27,11 +30,11 @@ int RunInfo(const QStringList& args, QTextStream& out, QTextStream& err)
             << "description: "
             << FromWindows1252(description.constData(), std::size_t(description.size())) << '\n';
         int column = 0;
-        for (const StoredChannel& channel : ReadStoredChannels(file))
+        for (const StoredChannel& channel : channels)
             out << "channel: " << column++ << '\t' << channel.name << '\t' << channel.unit << '\n';
         return 0;
     } catch (const CException& e) {
-        err << "sylmo-cli info: " << args[0] << ": " << e.GetErrorMessage() << '\n';
+        err << "sylmo-cli info: " << DescribeFileProblem(args[0], e) << '\n';
         return 1;
     }
 }

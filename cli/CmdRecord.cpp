@@ -41,18 +41,20 @@ public:
 
     void UpdateAllViews(int) override {}
     void SetStatusText(unsigned) override {}
+    // A message is one line on the console; the error log keeps the details.
     void ShowProblem(const QString& message) override
     {
-        m_err << "sylmo-cli record: " << message << '\n' << GetLog() << Qt::flush;
+        Say(message);
         ClearLog();
         m_failed = true;
     }
-    void ShowInformation(const QString& text) override
-    {
-        m_err << "sylmo-cli record: " << text << '\n' << Qt::flush;
-    }
+    void ShowInformation(const QString& text) override { Say(text); }
     // Whether a problem was reported: the recording command then ends with status 1.
     bool Failed() const { return m_failed; }
+    void Say(const QString& text)
+    {
+        m_err << "sylmo-cli record: " << text.simplified() << '\n' << Qt::flush;
+    }
 
     bool CountDownExitDialog() override { return false; }
     bool HasDataBar() const override { return false; }
@@ -66,7 +68,7 @@ public:
     void ShowInterfaceDialog(CMeasuringDeviceProxy&) override {}
     ConnectChoice AskAboutPortProblem(const QString& message, const QString&) override
     {
-        m_err << "sylmo-cli record: " << message << '\n' << Qt::flush;
+        Say(message);
         return ConnectChoice::Exit;
     }
     void RequestExit() override {}
@@ -184,11 +186,10 @@ int Record(const RecordOptions& o, QTextStream& err)
         err << "sylmo-cli record: cannot create " << data << '\n';
         return 1;
     }
-    SelectSettingsFile(data + QStringLiteral("/Sylmo_%1_%2.INI").arg(o.device).arg(o.station));
+    const QString settings = data + QStringLiteral("/Sylmo_%1_%2.INI").arg(o.device).arg(o.station);
+    SelectSettingsFile(settings);
     // The described device takes its inputs and framing from its description file.
     const int device = PrepareDeviceType(o.device, o.programDir);
-    Settings().WriteInt(QStringLiteral("Hardware"), QStringLiteral("SerPort"), 1);
-    Settings().WriteString(QStringLiteral("Hardware"), QStringLiteral("SerDevice"), o.port);
 
     ConsoleUi ui(err);
     CMeasuringDeviceProxy proxy(device, o.programDir);
@@ -200,13 +201,22 @@ int Record(const RecordOptions& o, QTextStream& err)
     context.inputs = &inputs;
     context.showInformation = [&err](const QString& text) { err << text << '\n'; };
     CChannelConfig config(context);
+    CLiveLoop loop(config, proxy, ui);
+    CRecordingSession session(data, config, proxy, loop, ui, ui);
+    // Another recorder of this directory keeps its settings file: a refused one writes nothing
+    // into it, not even the port it was given.
+    if (!session.Claim())
+        return 1;
+    // Read again now that the directory is this program's: another recorder may have written
+    // the recording's keys until it let go.
+    SelectSettingsFile(settings);
+    Settings().WriteInt(QStringLiteral("Hardware"), QStringLiteral("SerPort"), 1);
+    Settings().WriteString(QStringLiteral("Hardware"), QStringLiteral("SerDevice"), o.port);
     if (!LoadChannels(config, o, err))
         return 1;
     if (proxy.Open(ui) == 0 || !proxy.IsConnected())
         return 1;
 
-    CLiveLoop loop(config, proxy, ui);
-    CRecordingSession session(data, config, proxy, loop, ui, ui);
     session.LoadKeys();
     if (!session.OpenAtStart())
         return 1;

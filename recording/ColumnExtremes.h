@@ -11,10 +11,11 @@
 #include <span>
 
 // Whether a stored sample holds a value: NoValue marks a missing one, and a file may hold
-// anything, so a value that is not a number counts as missing too.
+// anything, so a value that is not a finite number counts as missing too (an infinity has no
+// place on any axis).
 inline bool HoldsValue(float v)
 {
-    return v != float(NoValue) && !std::isnan(v);
+    return v != float(NoValue) && std::isfinite(v);
 }
 
 // One column: the samples g * samplesPerColumn ... (g + 1) * samplesPerColumn - 1 of a segment.

@@ -75,10 +75,7 @@ CLimitHistory LimitHistoryOfFile(CRecordFile& file, const CChannelConfig& config
                                         CRecordFile::LimitRecordUpper(limits, n, i, c)};
         }
         // The first record replaces the initial one.
-        history.Set(i,
-                    file.GetStartTime() +
-                        CRecordFile::LimitRecordIndex(limits, n, i) * file.GetInterval(),
-                    row);
+        history.Set(i, file.GetRecordTime(CRecordFile::LimitRecordIndex(limits, n, i)), row);
     }
     return history;
 }

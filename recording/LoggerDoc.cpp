@@ -5,6 +5,7 @@
 
 #include "channels/Windows1252.h"
 #include "recording/FileCalls.h"
+#include "recording/FileProblem.h"
 #include "recording/Import.h"
 #include "shell/ExceptionTools.h"
 #include "shell/Messages.h"
@@ -173,12 +174,37 @@ bool CLoggerDoc::EnsureFileOpen(int i)
     auto file = std::make_unique<CRecordFile>();
     try {
         file->OpenForReading(entry.name);
-    } catch (const CException&) {
-        entry.failed = true; // already logged by the file
+    } catch (const CException& e) {
+        // Already logged by the file; not tried again.
+        entry.failed = true;
+        entry.failure = DescribeFileProblem(entry.name, e);
         return false;
     }
     entry.file = std::move(file);
     return true;
+}
+
+bool CLoggerDoc::MapForReading(int i)
+{
+    RecordFileEntry& entry = m_files[std::size_t(i)];
+    try {
+        entry.file->MapSamples(-1);
+        return true;
+    } catch (const CException& e) {
+        entry.file.reset();
+        entry.failed = true;
+        entry.failure = DescribeFileProblem(entry.name, e);
+        return false;
+    }
+}
+
+QStringList CLoggerDoc::GetUnreadableFiles() const
+{
+    QStringList failures;
+    for (const RecordFileEntry& entry : m_files)
+        if (entry.failed)
+            failures << entry.failure;
+    return failures;
 }
 
 int CLoggerDoc::PointsPerFile()

@@ -127,6 +127,9 @@ public:
     bool GetMinMax(int channel, ProgramTime from, ProgramTime to, double& min, double& max);
     bool GetPointData(ProgramTime t, PointData& data);
     bool IsTimeCovered(ProgramTime from, ProgramTime to) const;
+    // Why each data file that could not be read was left out (one line each, naming the file);
+    // such a file's time shows as a gap.
+    QStringList GetUnreadableFiles() const;
 
     // Limits.
     const CLimitHistory& GetLimitHistory() const { return m_limits; }
@@ -179,6 +182,8 @@ public:
 private:
     void Hint(int hint);
     bool EnsureFileOpen(int i);
+    // Maps an open file's samples; a file that cannot be mapped is released and marked failed.
+    bool MapForReading(int i);
     void LoadRecordIndex();
     void ResumeRecording();
     void WriteRow();

@@ -77,8 +77,13 @@ bool CLoggerDoc::GetSegments(ProgramTime from, ProgramTime to, std::vector<DataS
             return true;
         for (int f = first; f <= last; ++f) {
             RecordFileEntry& e = m_files[std::size_t(f)];
-            if (!EnsureFileOpen(f))
+            if (!EnsureFileOpen(f) || !MapForReading(f)) {
+                // A recording goes on around a file that is missing or damaged: its time is
+                // a gap. A file document has nothing else to show.
+                if (m_recording)
+                    continue;
                 throw CFileException(CFileException::genericException, e.name, 1392);
+            }
             const MappedSamples rows = e.file->MapSamples(-1);
             const int n = e.file->GetChannelCount();
             // Rows the mapping really holds, whatever the index says.
@@ -354,6 +359,11 @@ bool CLoggerDoc::ImportFile(const QString& path, const std::int32_t* assignment,
         SortByTime(comments);
         const int n = entry.channelCount;
         const int limitCount = file->GetLimitRecordCount();
+        // Every time is known before the recording changes: a file refused half way must leave
+        // it as it was.
+        std::vector<ProgramTime> limitTimes;
+        for (int i = 0; i < limitCount; ++i)
+            limitTimes.push_back(file->GetRecordTime(CRecordFile::LimitRecordIndex(limits, n, i)));
         entry.file = std::move(file);
 
         auto at = std::find_if(m_files.begin(), m_files.end(),
@@ -369,7 +379,7 @@ bool CLoggerDoc::ImportFile(const QString& path, const std::int32_t* assignment,
         const ChannelMap& map = m_files[index].channelMap;
 
         for (int i = 0; i < limitCount; ++i) {
-            const ProgramTime t = start + CRecordFile::LimitRecordIndex(limits, n, i) * interval;
+            const ProgramTime t = limitTimes[std::size_t(i)];
             LimitRow row = RangeRow();
             for (int ch = 0; ch < ChannelCount; ++ch) {
                 const int c = map[std::size_t(ch)];

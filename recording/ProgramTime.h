@@ -27,6 +27,12 @@ int StandardTimeBias();
 void SetStandardTimeBias(int seconds);
 
 ProgramTime GetCurrentProgramTime();
+// Whether `start` + `offset` (seconds, computed without overflow) is a program time.
+constexpr bool FitsTimeScale(ProgramTime start, std::int64_t offset)
+{
+    const std::int64_t t = std::int64_t(start) + offset;
+    return t >= INT32_MIN && t <= INT32_MAX;
+}
 ProgramTime MakeProgramTime(int year, int month, int day, int hour, int minute, int second);
 
 // Calendar fields of a program time (its universal reading = local standard time).

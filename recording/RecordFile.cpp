@@ -14,11 +14,14 @@
 #include <fcntl.h>
 #include <new>
 #include <sys/mman.h>
+#include <sys/stat.h>
 
 namespace {
 
 constexpr const char* kSource = "RecordFile";
 constexpr int kUnknownFormatText = 5912;
+constexpr int kNotARegularFileText = 9722;
+constexpr int kBeyondTimeScaleText = 9723;
 constexpr int kChannelRecordSize = static_cast<int>(sizeof(ChannelRecord));
 
 // Runs one operation of the file under the common failure rule: log with this source file,
@@ -89,12 +92,17 @@ void CRecordFile::Open(const QString& path, int flags, bool readOnly)
 {
     Close();
     m_path = path;
-    m_fd = FileCalls().Open(path.toLocal8Bit().constData(), flags, 0644);
+    // A pipe or a device given as a data file would block the program for ever at the open or
+    // the first read: only a regular file is taken.
+    m_fd = FileCalls().Open(path.toLocal8Bit().constData(), flags | O_NONBLOCK, 0644);
     if (m_fd < 0) {
         if (readOnly && errno == ENOENT)
             ThrowFlow(kSource, __LINE__);
         ThrowFileError(errno);
     }
+    struct stat info;
+    if (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode))
+        ThrowFlow(kSource, __LINE__, LoadString(kNotARegularFileText));
     m_readOnly = readOnly;
 }
 
@@ -148,7 +156,7 @@ void CRecordFile::Close()
 int CRecordFile::Descriptor()
 {
     if (m_fd < 0 && m_detached) {
-        m_fd = FileCalls().Open(m_path.toLocal8Bit().constData(), O_RDONLY, 0);
+        m_fd = FileCalls().Open(m_path.toLocal8Bit().constData(), O_RDONLY | O_NONBLOCK, 0);
         if (m_fd < 0)
             ThrowFileError(errno);
     }
@@ -225,6 +233,19 @@ void CRecordFile::ReadHeader()
         ThrowFileError(errno);
     if (GetSectionOffset(CommentSection) + std::int64_t(CommentRecordSize) * m_commentCount > size)
         ThrowUnknownFormat(__LINE__);
+    // Every sample time is a program time: a file whose samples reach past the end of that
+    // scale (January 2038) cannot be shown truthfully and is refused as such.
+    const std::int64_t span = std::int64_t(m_interval) * m_sampleCount;
+    if (!FitsTimeScale(0, span) || !FitsTimeScale(m_startTime, span))
+        ThrowFlow(kSource, __LINE__, LoadString(kBeyondTimeScaleText));
+}
+
+ProgramTime CRecordFile::GetRecordTime(std::int32_t index) const
+{
+    const std::int64_t offset = std::int64_t(m_interval) * index;
+    if (!FitsTimeScale(m_startTime, offset))
+        ThrowFlow(kSource, __LINE__, LoadString(kBeyondTimeScaleText));
+    return ProgramTime(m_startTime + offset);
 }
 
 std::int64_t CRecordFile::GetSectionOffset(int section) const
@@ -303,6 +324,14 @@ bool CRecordFile::ReadChannelTable(ChannelTable& table, QByteArray& oldBlock)
         return Guarded(*this, __LINE__, false, [&] {
             oldBlock.resize(OldChannelBlockSize);
             ReadExactly(oldBlock.data(), OldChannelBlockSize, GetSectionOffset(ChannelSection));
+            // The switched-on records name the columns: a block that switches on another number
+            // of channels than the header stores would put names over the wrong values.
+            int on = 0;
+            for (int i = 0; i < MaxOldChannels; ++i)
+                on += le::GetI16(oldBlock.constData() + OldChannelBlockHeaderSize +
+                                 OldChannelRecordSize * i) == 1;
+            if (on != m_channelCount)
+                ThrowUnknownFormat(__LINE__);
             return false;
         });
     }
@@ -330,6 +359,10 @@ bool CRecordFile::ReadStoredTable(ChannelTable& table)
         if (m_channelCount > 0)
             ReadExactly(table.records, std::int64_t(kChannelRecordSize) * m_channelCount,
                         ChannelRecordOffset);
+        // Every stored record is a column, whatever its switch says: readers number the
+        // columns by the switched-on records.
+        for (int j = 0; j < m_channelCount; ++j)
+            table.records[j].on = 1;
         return true;
     });
 }

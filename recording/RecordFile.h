@@ -163,6 +163,9 @@ public:
     int GetSampleCount() const { return m_sampleCount; }
     int GetCommentCount() const { return m_commentCount; }
     int GetLimitRecordCount() const { return m_limitRecordCount; }
+    // The time of sample `index` (of a limit record or an old comment), refused as beyond the
+    // time scale when it is no program time. Every sample time of an open file is one.
+    ProgramTime GetRecordTime(std::int32_t index) const;
     // Raw (Windows-1252) description text.
     QByteArray GetDescription() const { return m_description; }
     const QString& GetPath() const { return m_path; }

@@ -37,6 +37,7 @@ struct RecordFileEntry
     int sampleCount = 1;
     bool modified = false; // comments or limits changed: the file must be rewritten
     bool failed = false;   // opening failed once; not tried again
+    QString failure;       // why, in one line naming the file
     // The block extremes of the file's rows, read or made when a zoomed-out graph first needs
     // them.
     std::unique_ptr<CSampleSummary> summary;

@@ -77,17 +77,23 @@ void CRecordingSession::Report(const QString& message)
     m_host.ShowProblem(message);
 }
 
+bool CRecordingSession::Claim()
+{
+    QString refusal;
+    if (m_lock.Acquire(m_dataDirectory, refusal))
+        return true;
+    // Another program records here: this one shows live values and writes nothing.
+    m_recording = false;
+    Report(refusal);
+    return false;
+}
+
 bool CRecordingSession::EnsureDocument()
 {
     if (m_document)
         return true;
-    QString refusal;
-    if (!m_lock.Acquire(m_dataDirectory, refusal)) {
-        // Another program records here: this one shows live values and writes nothing.
-        m_recording = false;
-        Report(refusal);
+    if (!Claim())
         return false;
-    }
     auto document = std::make_unique<CLoggerDoc>(&m_host);
     if (!document->OpenRecording(m_dataDirectory, m_config, &m_proxy, m_pristine, m_recording)) {
         m_lock.Release();

@@ -25,6 +25,9 @@ public:
     CRecordingSession(const CRecordingSession&) = delete;
     CRecordingSession& operator=(const CRecordingSession&) = delete;
 
+    // Claims the data directory for this program (also done when the recording first opens).
+    // False, reported, when another program records there.
+    bool Claim();
     // Reads `RecordingOn` and `Pristine` from the settings file.
     void LoadKeys();
     // Unless pristine: opens the recording document and, when a recording was running and the

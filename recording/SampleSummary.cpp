@@ -30,7 +30,9 @@ struct StoredHeader
     std::int64_t dataSize;
     std::int64_t dataModified; // nanoseconds since 1970
 };
-constexpr char kMagic[8] = {'S', 'Y', 'S', 'U', 'M', '0', '0', '1'};
+// The second version leaves infinities out of the extremes; summaries made before are made
+// again.
+constexpr char kMagic[8] = {'S', 'Y', 'S', 'U', 'M', '0', '0', '2'};
 constexpr float kNone = std::numeric_limits<float>::infinity();
 // A file system keeps modification times in coarse steps: a data file changed within this long
 // before its summary was written could have changed after the summary was made and still show

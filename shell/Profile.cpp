@@ -4,8 +4,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
 #include <memory>
+
+namespace {
+
+// How long a flush waits for another program's flush of the same file, and when a lock left by
+// a program that ended without releasing it counts as stale.
+constexpr int kLockWaitMs = 5000;
+constexpr int kStaleLockMs = 30000;
+
+} // namespace
 
 CProfile::CProfile(const QString& path) : m_path(path)
 {
@@ -152,39 +162,63 @@ void CProfile::WriteString(const QString& section, const QString& key, const QSt
     // Line breaks would split the entry; a settings value is one line.
     QString clean = value;
     clean.replace(u'\r', u' ').replace(u'\n', u' ');
-    Section& target = SectionFor(section);
-    if (Entry* entry = target.Find(key)) {
-        if (entry->value != clean) {
-            entry->value = clean;
-            m_dirty = true;
-        }
+    const Entry* entry = FindEntry(section, key);
+    if (entry != nullptr && entry->value == clean)
         return;
-    }
-    target.Append(key, clean);
+    const Change change{Change::Set, section, key, clean};
+    Apply(change);
+    m_changes.push_back(change);
     m_dirty = true;
 }
 
 void CProfile::RemoveKey(const QString& section, const QString& key)
 {
-    for (Section& target : m_sections) {
-        if (target.name.compare(section, Qt::CaseInsensitive) != 0)
-            continue;
-        if (const Entry* entry = target.Find(key)) {
-            target.Erase(std::size_t(entry - target.entries.data()));
-            m_dirty = true;
-            return;
-        }
-    }
+    if (!HasKey(section, key))
+        return;
+    const Change change{Change::RemoveKey, section, key, {}};
+    Apply(change);
+    m_changes.push_back(change);
+    m_dirty = true;
 }
 
 void CProfile::RemoveSection(const QString& section)
 {
-    for (auto it = m_sections.begin(); it != m_sections.end(); ++it) {
-        if (it->name.compare(section, Qt::CaseInsensitive) == 0) {
-            m_sections.erase(it);
-            m_dirty = true;
+    if (FindSection(section) == nullptr)
+        return;
+    const Change change{Change::RemoveSection, section, {}, {}};
+    Apply(change);
+    m_changes.push_back(change);
+    m_dirty = true;
+}
+
+void CProfile::Apply(const Change& change)
+{
+    switch (change.kind) {
+    case Change::Set: {
+        Section& target = SectionFor(change.section);
+        if (Entry* entry = target.Find(change.key))
+            entry->value = change.value;
+        else
+            target.Append(change.key, change.value);
+        return;
+    }
+    case Change::RemoveKey:
+        for (Section& target : m_sections) {
+            if (target.name.compare(change.section, Qt::CaseInsensitive) != 0)
+                continue;
+            if (const Entry* entry = target.Find(change.key))
+                target.Erase(std::size_t(entry - target.entries.data()));
             return;
         }
+        return;
+    case Change::RemoveSection:
+        for (auto it = m_sections.begin(); it != m_sections.end(); ++it) {
+            if (it->name.compare(change.section, Qt::CaseInsensitive) == 0) {
+                m_sections.erase(it);
+                return;
+            }
+        }
+        return;
     }
 }
 
@@ -207,12 +241,29 @@ bool CProfile::Flush(QString* error)
     if (!m_dirty || m_path.isEmpty())
         return true;
     QDir().mkpath(QFileInfo(m_path).absolutePath());
+    // One program at a time reads, merges and writes the file.
+    QLockFile lock(m_path + QStringLiteral(".lock"));
+    lock.setStaleLockTime(kStaleLockMs);
+    // After the wait the write goes on without it: settings are never left unwritten.
+    (void)lock.tryLock(kLockWaitMs);
+    // What other programs wrote since this one read the file stays: this one's changes are
+    // replayed on the file as it is now.
+    QFile current(m_path);
+    if (current.open(QIODevice::ReadOnly)) {
+        CProfile merged;
+        merged.Parse(current.readAll());
+        current.close();
+        for (const Change& change : m_changes)
+            merged.Apply(change);
+        m_sections = std::move(merged.m_sections);
+    }
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly) || file.write(Serialise()) < 0 || !file.commit()) {
         if (error)
             *error = file.errorString();
         return false;
     }
+    m_changes.clear();
     m_dirty = false;
     return true;
 }

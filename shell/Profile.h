@@ -2,7 +2,10 @@
 // without regard to case, strings come back as written, integers are read as the Windows
 // call reads them (optional sign and leading digits; the default when there are none).
 // Changes are kept in memory and written atomically by Flush() (temporary file + rename),
-// so a crash never leaves a half-written settings file behind.
+// so a crash never leaves a half-written settings file behind. Several programs may keep the
+// same file (a refused second recorder, a command-line tool beside the window): Flush writes
+// only the keys this object changed, into the file as it is on disk at that moment, so one
+// program never takes back what another wrote since it read the file.
 #pragma once
 
 #include <QHash>
@@ -69,8 +72,24 @@ private:
     void Parse(const QByteArray& content);
     QByteArray Serialise() const;
 
+    // A change made since the last flush, replayed on the file's current content by Flush.
+    struct Change
+    {
+        enum Kind
+        {
+            Set,
+            RemoveKey,
+            RemoveSection
+        } kind;
+        QString section;
+        QString key;
+        QString value;
+    };
+    void Apply(const Change& change);
+
     QString m_path;
     std::vector<Section> m_sections;
+    std::vector<Change> m_changes;
     bool m_dirty = false;
 };
 

@@ -4,6 +4,7 @@
 #include "cli/CliCommand.h"
 
 #include "graph/ui/LoggerView.h"
+#include "recording/FileProblem.h"
 #include "recording/LoggerDoc.h"
 #include "shell/ExceptionTools.h"
 #include "shell/Profile.h"
@@ -125,7 +126,12 @@ public:
     {
         if (!Open() || !ChooseRange() || !ShowChannels())
             return 1;
-        return Write() ? 0 : 1;
+        const bool written = Write();
+        // A recording is drawn around the files it cannot read; the picture says nothing of
+        // them, so this does.
+        for (const QString& failure : m_document->GetUnreadableFiles())
+            m_err << "sylmo-cli plot: " << failure << " Its time is left empty.\n";
+        return written ? 0 : 1;
     }
 
 private:
@@ -141,6 +147,12 @@ private:
         if (!source.exists())
             return Fail(m_o.source + QStringLiteral(": no such file or directory"));
         if (!source.isDir()) {
+            try {
+                CRecordFile probe;
+                probe.OpenForReading(source.absoluteFilePath());
+            } catch (const CException& e) {
+                return Fail(DescribeFileProblem(m_o.source, e));
+            }
             m_document = std::make_unique<CLoggerDoc>();
             if (!m_document->OpenFile(source.absoluteFilePath(), source.absolutePath(), {}))
                 return Fail(m_o.source + QStringLiteral(": not a readable data file"));
@@ -154,24 +166,30 @@ private:
             return Fail(m_o.source + QStringLiteral(": not a recording (RecordData.bin and one "
                                                     "Sylmo_<device>_<station>.INI are needed)"));
         SelectSettingsFile(settings);
-        const QString newest =
-            Settings().GetString(QStringLiteral("RecordFiles"),
-                                 QStringLiteral("FileName%1")
-                                     .arg(Settings().GetInt(QStringLiteral("RecordFiles"),
-                                                            QStringLiteral("FileNum"), 0) -
-                                          1));
-        m_channels = std::make_unique<CLoggerDoc>();
-        if (newest.isEmpty() ||
-            !m_channels->OpenFile(QDir(directory).filePath(QFileInfo(newest).fileName()), directory,
-                                  {}))
-            return Fail(m_o.source +
-                        QStringLiteral(": the recording's newest file cannot be read"));
+        if (!OpenNewestReadableFile(directory))
+            return Fail(m_o.source + QStringLiteral(": none of the recording's files can be read"));
         m_document = std::make_unique<CLoggerDoc>();
         if (!m_document->OpenRecording(directory, m_channels->GetChannelConfig(), nullptr, false,
                                        false) ||
             m_document->GetFileCount() == 0)
             return Fail(m_o.source + QStringLiteral(": the recording's index cannot be read"));
         return true;
+    }
+
+    // The channels of a recording are those of its newest file that can be read.
+    bool OpenNewestReadableFile(const QString& directory)
+    {
+        const QString section = QStringLiteral("RecordFiles");
+        for (int i = Settings().GetInt(section, QStringLiteral("FileNum"), 0) - 1; i >= 0; --i) {
+            const QString name = Settings().GetString(section, QStringLiteral("FileName%1").arg(i));
+            const QString path = QDir(directory).filePath(QFileInfo(name).fileName());
+            if (name.isEmpty() || !QFileInfo(path).isFile())
+                continue;
+            m_channels = std::make_unique<CLoggerDoc>();
+            if (m_channels->OpenFile(path, directory, {}))
+                return true;
+        }
+        return false;
     }
 
     bool ChooseRange()

@@ -7,6 +7,7 @@
 #include "graph/ui/CommentDialog.h"
 #include "graph/ui/LoggerView.h"
 #include "recording/LoggerDoc.h"
+#include "shell/ExceptionTools.h"
 #include "shell/Messages.h"
 
 #include <QApplication>
@@ -115,8 +116,16 @@ void CGraphWnd::Draw(QPainter& painter, const QRect& update, int x0, int y0, boo
 
 void CGraphWnd::paintEvent(QPaintEvent* event)
 {
-    QPainter painter(this);
-    Draw(painter, event->rect(), 0, 0, false);
+    // Nothing may leave a paint handler: what cannot be drawn is logged and the rest of the
+    // window goes on.
+    try {
+        QPainter painter(this);
+        Draw(painter, event->rect(), 0, 0, false);
+    } catch (const CException& e) {
+        LogException(e, BuildTimeStamp(), "GraphWnd", __LINE__);
+    } catch (...) {
+        LogUnknownException(BuildTimeStamp(), "GraphWnd", __LINE__);
+    }
 }
 
 // --- mouse ---

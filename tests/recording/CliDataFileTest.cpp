@@ -3,9 +3,11 @@
 
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace fixtures;
 
@@ -108,6 +110,90 @@ TEST_F(CliDataFile, ConvertWritesAnEqualVersion200File)
         EXPECT_EQ(RunCli(args + QStringList{copy}).out, RunCli(args + QStringList{path}).out)
             << option;
     }
+}
+
+TEST_F(CliDataFile, AConversionThatFailsLeavesAnExistingOutputAsItWas)
+{
+    const QString out = dir.filePath(QStringLiteral("out.fwa"));
+    ASSERT_EQ(RunCli({QStringLiteral("convert"), path, out}).exitCode, 0);
+    const QByteArray before = ReadBytes(out);
+    const QString text = dir.filePath(QStringLiteral("notes.fwa"));
+    WriteBytes(text, "a text file\n");
+    const CliResult r = RunCli({QStringLiteral("convert"), text, out});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("sylmo-cli convert: ") + text + ": "))
+        << r.err.toStdString();
+    EXPECT_EQ(ReadBytes(out), before);
+    // Nothing of the failed copy is left beside it.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+}
+
+// Every failure is one line: the command, the file, what is wrong with it, and no internal
+// source line.
+TEST_F(CliDataFile, HostileFilesGiveOneLineNamingTheFile)
+{
+    const QString fifo = dir.filePath(QStringLiteral("pipe.fwa"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+
+    DataFile late = file;
+    late.start = 2147483647 - 5; // the second sample lies past the end of the time scale
+    const QString beyond = dir.filePath(QStringLiteral("beyond.fwa"));
+    WriteBytes(beyond, Version200(late));
+
+    // An old file whose channel block switches on five channels over two columns of values.
+    QByteArray old = Version101(file, 1279563598.0);
+    for (int i = 2; i < 5; ++i)
+        le::PutI16(old.data() + CRecordFile::OldSampleOffset - OldChannelBlockSize +
+                       OldChannelBlockHeaderSize + OldChannelRecordSize * i,
+                   1);
+    const QString mismatched = dir.filePath(QStringLiteral("mismatched.fwa"));
+    WriteBytes(mismatched, old);
+
+    const QString text = dir.filePath(QStringLiteral("notes.fwa"));
+    WriteBytes(text, "a text file\n");
+
+    const struct
+    {
+        const char* name;
+        QStringList args;
+        QString file;
+        const char* says;
+    } cases[] = {
+        {"MissingFile", {"info"}, dir.filePath("none.fwa"), "does not exist"},
+        {"Folder", {"dump"}, dir.path(), "no regular file"},
+        {"Pipe", {"info"}, fifo, "no regular file"},
+        {"PipeToConvert", {"convert"}, fifo, "no regular file"},
+        {"TextFile", {"dump"}, text, "unknown format"},
+        {"TimesBeyond2038", {"dump"}, beyond, "beyond January 2038"},
+        {"OldTableAgainstHeader", {"info"}, mismatched, "unknown format"},
+    };
+    for (const auto& c : cases) {
+        QStringList args = c.args;
+        args << c.file;
+        if (c.args[0] == "convert")
+            args << dir.filePath(QStringLiteral("converted.fwa"));
+        const CliResult r = RunCli(args);
+        EXPECT_EQ(r.exitCode, 1) << c.name;
+        const QString expected = QStringLiteral("sylmo-cli %1: %2: ").arg(c.args[0], c.file);
+        EXPECT_TRUE(r.err.startsWith(expected)) << c.name << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QLatin1String(c.says))) << c.name << ": " << r.err.toStdString();
+        EXPECT_EQ(r.err.count(u'\n'), 1) << c.name << ": " << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains(QStringLiteral("line"))) << c.name;
+        EXPECT_TRUE(r.out.isEmpty()) << c.name;
+    }
+}
+
+TEST_F(CliDataFile, NamesWithTabsAndLineBreaksKeepTheColumns)
+{
+    file.names = {"Air\tin", "Wet\nbulb"};
+    WriteBytes(path, Version200(file));
+    const CliResult r = RunCli({QStringLiteral("dump"), path});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith(QStringLiteral("time\tAir in\tWet bulb\n")))
+        << r.out.toStdString();
+    const CliResult csv = RunCli({QStringLiteral("dump"), path, QStringLiteral("--csv")});
+    EXPECT_TRUE(csv.out.startsWith(QStringLiteral("time,Air\tin,\"Wet\nbulb\"\n")))
+        << csv.out.toStdString();
 }
 
 } // namespace

@@ -146,4 +146,34 @@ TEST_F(RecordingFixture, ColumnsOfMissingValuesAndColumnsOutsideTheSegment)
     EXPECT_FALSE(columns[0].present || columns[1].present || columns[2].present);
 }
 
+// A file may hold infinities where a value should be: they are missing values, not the ends of
+// an axis, in the bars and in the extremes alike.
+TEST_F(RecordingFixture, InfinitiesInAFileAreMissingValues)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    fixtures::DataFile f;
+    f.start = kDay;
+    f.names = {"Tank"};
+    f.rows = {{1}, {inf}, {3}, {-inf}};
+    const QString path = Path(QStringLiteral("infinite.fwa"));
+    fixtures::WriteBytes(path, fixtures::Version200(f));
+    CLoggerDoc doc;
+    ASSERT_TRUE(doc.OpenFile(path, Data(), {}));
+    std::vector<DataSegment> segments;
+    ASSERT_TRUE(doc.GetSegments(doc.GetStartTime(), doc.GetEndTime(), segments));
+    ASSERT_EQ(segments.size(), 1u);
+    ColumnExtremes columns[4];
+    ASSERT_EQ(ReadColumnExtremes(segments[0], 0, 1, 0, columns), 4);
+    EXPECT_TRUE(columns[0].present);
+    EXPECT_FALSE(columns[1].present);
+    EXPECT_FALSE(columns[3].present);
+    ASSERT_EQ(ReadColumnExtremes(segments[0], 0, 2, 0, columns), 2);
+    EXPECT_EQ(columns[0].max, 1.0f);
+    EXPECT_EQ(columns[1].min, 3.0f);
+    double min = 0, max = 0;
+    ASSERT_TRUE(doc.GetMinMax(0, doc.GetStartTime(), doc.GetEndTime(), min, max));
+    EXPECT_EQ(min, 1.0);
+    EXPECT_EQ(max, 3.0);
+}
+
 } // namespace

@@ -26,6 +26,23 @@ DataFile Seconds(int count, const std::vector<std::string>& names)
     return f;
 }
 
+// Every stored channel record is a column, even one whose switch a foreign program left off:
+// channel 1 keeps the second column and its own name.
+TEST_F(RecordingFixture, AStoredChannelSwitchedOffStillHoldsItsColumn)
+{
+    QByteArray bytes = Version200(Seconds(3, {"First", "Second"}));
+    le::PutI32(bytes.data() + CRecordFile::ChannelRecordOffset + offsetof(ChannelRecord, on), 0);
+    const QString path = Path(QStringLiteral("first-off.fwa"));
+    WriteBytes(path, bytes);
+    CRecordFile file;
+    file.OpenForReading(path);
+    ChannelMap map;
+    const auto config = ConfigurationOfFile(file, {}, map);
+    EXPECT_EQ(map[0], 0);
+    EXPECT_EQ(map[1], 1);
+    EXPECT_EQ(config->GetChannelName(1), QStringLiteral("Second"));
+}
+
 TEST_F(RecordingFixture, ACoarserCopyKeepsEveryKthSampleLimitsAndComments)
 {
     WriteBytes(Path(QStringLiteral("src.fwa")), Version200(Seconds(25, {"A", "B"})));

@@ -1,6 +1,7 @@
 // sylmo-cli record end to end: a pseudo-terminal fed by sylmo-emulator, the recording read
 // back with dump, and a recorder killed with SIGKILL at random moments that must keep every
 // sample it had appended and continue the recording at each new start.
+#include "DataFileFixtures.h"
 #include "EmulatorProcess.h"
 
 #include "recording/LoggerDoc.h"
@@ -207,13 +208,20 @@ TEST_F(RecordCli, ASecondWriterIsRefusedAndAKilledWritersDirectoryIsFreeAtOnce)
     // The first recorder holds the directory once its recording has samples.
     ASSERT_TRUE(WaitForSamples(2));
 
+    // The refused writer is given another port: it must not write even that into the
+    // recorder's settings file.
+    const QString settings = data + QStringLiteral("/Sylmo_13_0.INI");
+    const QByteArray settingsBefore = fixtures::ReadBytes(settings);
+    ASSERT_FALSE(settingsBefore.isEmpty());
+    QStringList refusedArgs =
+        RecordArgs() + QStringList{QStringLiteral("--seconds"), QStringLiteral("2")};
+    refusedArgs[refusedArgs.indexOf(link)] = dir.filePath(QStringLiteral("other-tty"));
     QString err;
-    EXPECT_EQ(
-        RunCli(RecordArgs() + QStringList{QStringLiteral("--seconds"), QStringLiteral("2")}, &err),
-        1);
+    EXPECT_EQ(RunCli(refusedArgs, &err), 1);
     const QString holder = QStringLiteral("(process %1)").arg(first.processId());
     EXPECT_TRUE(err.contains(QDir::toNativeSeparators(data)) && err.contains(holder))
         << err.toStdString();
+    EXPECT_EQ(fixtures::ReadBytes(settings), settingsBefore);
 
     // The refused writer changed nothing: the first one still records into its file.
     const Samples before = ReadAll();

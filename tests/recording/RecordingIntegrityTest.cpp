@@ -299,6 +299,58 @@ TEST_F(RecordingIntegrity, RemovingAFileLeavesTheNextFilesRecordsWithIt)
     EXPECT_EQ(again->GetCommentCount(), 2);
 }
 
+struct RecordingDamage
+{
+    const char* name;
+    // What happens to the middle file of three between two runs.
+    void (*damage)(const QString& path);
+};
+
+class DamagedRecordingFile : public RecordingIntegrity,
+                             public ::testing::WithParamInterface<RecordingDamage>
+{
+};
+
+// A user deleted an old data file, or one was cut short: the recording still opens and is read
+// around it, the file's time is a gap, and the file is named once.
+TEST_P(DamagedRecordingFile, IsAGapInTheRecording)
+{
+    QString middle;
+    {
+        auto doc = Open();
+        RecordFile(*doc, 5, 0);
+        RecordFile(*doc, 5, 100);
+        RecordFile(*doc, 5, 200);
+        middle = doc->GetFile(1).name;
+        doc->Close(false);
+    }
+    GetParam().damage(middle);
+    auto doc = Open();
+    ASSERT_TRUE(doc);
+    std::vector<DataSegment> segments;
+    ASSERT_TRUE(doc->GetSegments(doc->GetStartTime(), doc->GetEndTime(), segments));
+    ASSERT_EQ(segments.size(), 2u);
+    EXPECT_EQ(segments[0].first[0], 0.0f);
+    EXPECT_EQ(segments[1].first[0], 200.0f);
+    PointData point;
+    ASSERT_TRUE(doc->GetPointData(doc->GetFile(1).start, point));
+    EXPECT_EQ(point.valid, 0);
+    ASSERT_TRUE(doc->GetSegments(doc->GetStartTime(), doc->GetEndTime(), segments));
+    const QStringList unreadable = doc->GetUnreadableFiles();
+    ASSERT_EQ(unreadable.size(), 1);
+    EXPECT_TRUE(unreadable[0].startsWith(middle + QStringLiteral(": ")))
+        << unreadable[0].toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Recording, DamagedRecordingFile,
+    ::testing::Values(RecordingDamage{"Deleted", [](const QString& path) { QFile::remove(path); }},
+                      RecordingDamage{"CutShort",
+                                      [](const QString& path) { QFile::resize(path, 800); }},
+                      RecordingDamage{"OverwrittenWithText",
+                                      [](const QString& path) { WriteBytes(path, "not data\n"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The clipboard copy across a rollover lists the shared sample time once.
 TEST_F(RecordingIntegrity, ACopyAcrossARolloverHasEachTimeOnce)
 {

@@ -115,6 +115,32 @@ TEST(Profile, GarbageOrUnreadableFilesGiveTheDefaults)
     EXPECT_FALSE(halfSection.HasKey("Desk", "Key"));
 }
 
+// Two programs read the same settings file, then each writes its own keys: neither takes back
+// what the other wrote in between (a refused second recorder once wiped the first one's file
+// list this way), and a key one of them removed stays removed.
+TEST(Profile, ProgramsSharingAFileKeepEachOthersKeys)
+{
+    QTemporaryDir dir;
+    const QString path =
+        WriteFile(dir, "shared.ini", "[Hardware]\nSerPort=1\nOld=1\n[RecordFiles]\nFileNum=1\n");
+    CProfile recorder(path);
+    CProfile other(path);
+    recorder.WriteInt("RecordFiles", "FileNum", 2);
+    recorder.WriteString("RecordFiles", "FileName1", "/data/b.fwa");
+    ASSERT_TRUE(recorder.Flush());
+    other.WriteInt("Hardware", "SerPort", 3);
+    other.RemoveKey("Hardware", "Old");
+    ASSERT_TRUE(other.Flush());
+    // The flush also brings the other program's keys into the one that flushed.
+    EXPECT_EQ(other.GetInt("RecordFiles", "FileNum", 0), 2);
+
+    const CProfile onDisk(path);
+    EXPECT_EQ(onDisk.GetInt("RecordFiles", "FileNum", 0), 2);
+    EXPECT_EQ(onDisk.GetString("RecordFiles", "FileName1"), "/data/b.fwa");
+    EXPECT_EQ(onDisk.GetInt("Hardware", "SerPort", 0), 3);
+    EXPECT_FALSE(onDisk.HasKey("Hardware", "Old"));
+}
+
 TEST(Profile, AFailedFlushReportsWhyAndKeepsTheChanges)
 {
     QTemporaryDir dir;

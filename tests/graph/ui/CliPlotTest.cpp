@@ -2,6 +2,7 @@
 // drawn into a PNG shows the limit crossing in the curve's two pens at the right columns; SVG and
 // PDF are written; every error gives one line and status 1.
 #include "recording/DataFileFixtures.h"
+#include "recording/RecordingFixture.h"
 
 #include "recording/RecordFile.h"
 #include "support/ProgramRun.h"
@@ -150,6 +151,38 @@ TEST_F(CliPlot, EachErrorGivesOneLineAndStatusOne)
         EXPECT_TRUE(lines[0].contains(QLatin1String(c.says)))
             << c.name << ": " << lines[0].toStdString();
     }
+}
+
+class CliPlotRecording : public RecordingFixture
+{
+};
+
+// A recording whose middle file was deleted is drawn around the gap: the picture is written,
+// and one line names the file that could not be read.
+TEST_F(CliPlotRecording, AMissingFileIsDrawnAsAGapAndNamedOnce)
+{
+    auto doc = OpenRecording(false);
+    ASSERT_TRUE(doc);
+    for (int file = 0; file < 3; ++file) {
+        ASSERT_TRUE(doc->StartRecording());
+        Append(*doc, 20, 10 * file);
+        doc->StopRecording();
+        clock.Advance(1200);
+    }
+    const QString middle = doc->GetFile(1).name;
+    doc->Close(false);
+    doc.reset();
+    Settings().Flush();
+    ASSERT_TRUE(QFile::remove(middle));
+
+    const QString png = Path(QStringLiteral("recording.png"));
+    const PlotRun run = Plot({Data(), "--out", png});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    const QStringList lines = run.err.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1) << run.err.toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("sylmo-cli plot: ") + middle + ": "))
+        << lines[0].toStdString();
+    EXPECT_TRUE(QImage(png).size() == QSize(1000, 600));
 }
 
 } // namespace
