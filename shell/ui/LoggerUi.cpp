@@ -135,6 +135,8 @@ int RunLoggerApplication(QApplication& application)
 {
     QApplication::setApplicationDisplayName(QString::fromLatin1(kApplicationTitle));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/program/5303.svg")));
+    // Desktops match the windows to the installed desktop entry (its name and icon) by this.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.sylmo.Sylmo"));
     // Colours that follow the desktop take its palette.
     UsePaletteSystemColours();
     // The system may end the program at any time, also while start-up waits in a dialog

@@ -72,9 +72,11 @@ TEST(ProgramStartup, WindowComesUpAndASecondInstanceHandsOver)
 
     // A clean end saved the desktop settings, the data directory among them.
     const CProfile settings(sandbox.ConfigDir() + "/Sylmo/Sylmo_0_0.INI");
-    EXPECT_EQ(settings.GetString("Desktop", "DataPath"), sandbox.WorkDir() + "/Data_0_0");
-    EXPECT_TRUE(QDir(sandbox.WorkDir() + "/Data_0_0").exists());
-    EXPECT_TRUE(QDir(sandbox.WorkDir() + "/Data_0_1").exists());
+    EXPECT_EQ(settings.GetString("Desktop", "DataPath"), sandbox.DataFolder() + "/Data_0_0");
+    EXPECT_TRUE(QDir(sandbox.DataFolder() + "/Data_0_0").exists());
+    EXPECT_TRUE(QDir(sandbox.DataFolder() + "/Data_0_1").exists());
+    // Nothing is made in the directory the program was started in.
+    EXPECT_TRUE(QDir(sandbox.WorkDir()).isEmpty());
 }
 
 } // namespace
