@@ -13,7 +13,7 @@ DEBIAN_PACKAGES = cmake ninja-build g++ ccache make \
 	fonts-dejavu-core tzdata xvfb xauth xdotool poppler-utils \
 	dpkg-dev desktop-file-utils appstream shared-mime-info libglib2.0-bin python3 help2man lintian
 
-.PHONY: all deps configure build run test sanitize bench install package package-check clean
+.PHONY: all deps configure build run test sanitize bench install package package-check manual clean
 
 all: build
 
@@ -46,6 +46,12 @@ run: build
 	cp -f $(BUILD)/bin/Sylmo $(BUILD)/bin/SylmoRes_0409.so $(BUILD)/bin/Sylmo_*.html $(DEMO)/
 	printf '[Simulator]\nUseSimulator=2\n' > $(DEMO)/Simulator.ini
 	cd $(DEMO) && XDG_CONFIG_HOME=$$PWD/config XDG_DATA_HOME=$$PWD/data ./Sylmo -device 0 -station 0
+
+# The pictures of the user manual, taken from the program on the offscreen platform (every
+# dialog, and a recording view of a minute's recording of the emulator) into
+# $(BUILD)/manual-pictures and from there into help/Sylmo_0409.html itself.
+manual: build
+	tools/manual/pictures.sh $(BUILD)/bin $(BUILD)/manual-pictures help/Sylmo_0409.html
 
 # Installs the program into PREFIX: the program directory $(PREFIX)/lib/sylmo, the launchers
 # sylmo, sylmo-cli and sylmo-emulator in $(PREFIX)/bin, the desktop entry, file types, icons,
