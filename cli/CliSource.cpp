@@ -115,6 +115,12 @@ bool CCliSource::TakeChannelsOfNewestFile()
     return true;
 }
 
+QString CCliSource::DataFilePath(int i) const
+{
+    return QDir(m_document->GetDataDirectory())
+        .filePath(QFileInfo(m_document->GetFile(i).name).fileName());
+}
+
 bool CCliSource::ChooseRange(const QString& fromText, const QString& toText, ProgramTime& from,
                              ProgramTime& to, QString& error) const
 {

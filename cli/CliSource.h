@@ -44,6 +44,9 @@ public:
     bool ChooseChannels(const QString& list, std::vector<int>& channels, QString& error) const;
 
     CLoggerDoc& Document() const { return *m_document; }
+    // Where data file i of the document lies: its name in the source's folder (a recording
+    // may have been moved since its index was written).
+    QString DataFilePath(int i) const;
 
 private:
     // A recording's channels are those of its newest file, at their channel numbers.

@@ -3,14 +3,15 @@
 // The header names each channel with its unit; each row is one sample time, written in
 // ISO 8601 with the offset of the computer's standard time, since program time never shifts
 // for daylight saving; values are in the channel's unit with its decimals and a dot whatever
-// the locale; a missing value is an empty field. Rows are written a day at a time straight
-// from the mapped data files, so a year of samples needs no more memory than a day.
+// the locale; a missing value is an empty field. Rows are written straight from the mapped data
+// files, one file at a time, so a year of samples needs no more memory than a day.
 #include "cli/CliCommand.h"
 #include "cli/CliSource.h"
 
 #include "channels/Units.h"
 #include "channels/ValueFormat.h"
 #include "channels/Windows1252.h"
+#include "shell/ExceptionTools.h"
 
 #include <QSaveFile>
 #include <memory>
@@ -19,7 +20,6 @@ namespace {
 
 const char* const kUsage = "SOURCE [--from TIME] [--to TIME] [--channels LIST] [--out FILE.csv]";
 
-constexpr ProgramTime kSecondsPerChunk = 24 * 3600;
 constexpr int kSecondsPerMinute = 60;
 constexpr int kMinutesPerHour = 60;
 
@@ -44,13 +44,13 @@ QString StandardOffsetText()
 class CsvExport
 {
 public:
-    CsvExport(CLoggerDoc& doc, const std::vector<int>& channels, QTextStream& out)
-        : m_doc(doc), m_channels(channels), m_out(out), m_offset(StandardOffsetText())
+    CsvExport(const CCliSource& source, const std::vector<int>& channels, QTextStream& out)
+        : m_source(source), m_channels(channels), m_out(out), m_offset(StandardOffsetText())
     {
         for (const int ch : channels) {
             // The number, never a compass text or a hexadecimal one: the rows are read by
             // programs.
-            ChannelRecord record = doc.GetRecord(ch);
+            ChannelRecord record = source.Document().GetRecord(ch);
             record.displayFormat = DisplayFormat::Number;
             m_records.push_back(record);
         }
@@ -69,26 +69,38 @@ public:
         m_out << "\r\n";
     }
 
-    // Every sample in [from, to], file by file and a day at a time.
+    // Every sample in [from, to], one data file at a time: each file is mapped while its rows
+    // are written and closed after them, so a long recording is never held whole.
     void WriteRows(ProgramTime from, ProgramTime to)
     {
-        std::vector<DataSegment> segments;
-        for (std::int64_t begin = from; begin <= to; begin += kSecondsPerChunk) {
-            const ProgramTime end =
-                ProgramTime(std::min<std::int64_t>(begin + kSecondsPerChunk - 1, to));
-            m_doc.GetSegments(ProgramTime(begin), end, segments);
-            for (const DataSegment& s : segments)
-                for (int r = 0; r < s.rows; ++r) {
-                    const ProgramTime t = s.time + r * s.interval;
-                    // A segment reaches one row beyond each end of the period asked for.
-                    if (t >= begin && t <= end)
-                        WriteRow(t, s, r);
-                }
+        const CLoggerDoc& doc = m_source.Document();
+        for (int i = 0; i < doc.GetFileCount(); ++i) {
+            const RecordFileEntry& entry = doc.GetFile(i);
+            if (entry.start > to || entry.LastSampleTime() < from)
+                continue;
+            CRecordFile file;
+            file.OpenForReading(m_source.DataFilePath(i));
+            // The file's own header says what it holds, whatever the index says.
+            const std::int64_t start = file.GetStartTime();
+            const std::int64_t interval = std::max(file.GetInterval(), 1);
+            const int stride = file.GetChannelCount();
+            const MappedSamples rows = file.MapSamples(-1);
+            const std::int64_t first = std::max<std::int64_t>(0, CeilDiv(from - start, interval));
+            const std::int64_t last =
+                std::min<std::int64_t>(file.GetSampleCount() - 1, (to - start) / interval);
+            for (std::int64_t k = first; k <= last; ++k)
+                WriteRow(ProgramTime(start + k * interval), rows + std::size_t(k * stride), stride,
+                         entry.channelMap);
         }
     }
 
 private:
-    void WriteRow(ProgramTime t, const DataSegment& s, int row)
+    static std::int64_t CeilDiv(std::int64_t a, std::int64_t b)
+    {
+        return a > 0 ? (a + b - 1) / b : a / b;
+    }
+
+    void WriteRow(ProgramTime t, MappedSamples row, int stride, const ChannelMap& columns)
     {
         const CalendarRecord c = ToCalendarRecord(t);
         m_out << QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d", c.year, c.month, c.day, c.hour,
@@ -96,18 +108,17 @@ private:
               << m_offset;
         for (std::size_t i = 0; i < m_channels.size(); ++i) {
             m_out << ',';
-            const int column = s.channelMap[m_channels[i]];
-            if (column < 0 || column >= s.stride)
+            const int column = columns[std::size_t(m_channels[i])];
+            if (column < 0 || column >= stride)
                 continue;
-            const double value =
-                s.first[std::size_t(row) * std::size_t(s.stride) + std::size_t(column)];
+            const double value = row[std::size_t(column)];
             if (value != NoValue)
                 m_out << FormatValue(m_records[i], ToDisplayUnit(m_records[i], value));
         }
         m_out << "\r\n";
     }
 
-    CLoggerDoc& m_doc;
+    const CCliSource& m_source;
     const std::vector<int>& m_channels;
     std::vector<ChannelRecord> m_records;
     QTextStream& m_out;
@@ -150,9 +161,14 @@ int RunExport(const QStringList& args, QTextStream& out, QTextStream& err)
         fileStream = std::make_unique<QTextStream>(target.get());
     }
     QTextStream& stream = fileStream ? *fileStream : out;
-    CsvExport csv(data.Document(), shown, stream);
+    CsvExport csv(data, shown, stream);
     csv.WriteHeader();
-    csv.WriteRows(first, last);
+    try {
+        csv.WriteRows(first, last);
+    } catch (const CException& e) {
+        stream.flush();
+        return Fail(err, source + QStringLiteral(": ") + e.GetErrorMessage());
+    }
     stream.flush();
     if (file.isEmpty())
         return stream.status() == QTextStream::Ok
