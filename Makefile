@@ -1,5 +1,6 @@
-# The two commands of the README: `make run` and `make test`.
-# Both install the Debian packages they need (once), configure, build, then start or test.
+# The commands of the README: `make run` and `make test`, and for installing: `make install`,
+# `make package` and `make package-check`. Each installs the Debian packages it needs (once),
+# configures and builds first.
 
 BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
@@ -9,9 +10,10 @@ JOBS ?= $(shell nproc)
 DEBIAN_PACKAGES = cmake ninja-build g++ ccache make \
 	qt6-base-dev qt6-tools-dev qt6-multimedia-dev qt6-svg-dev qt6-qpa-plugins \
 	libgtest-dev libgmock-dev libbenchmark-dev \
-	fonts-dejavu-core tzdata xvfb xauth xdotool poppler-utils
+	fonts-dejavu-core tzdata xvfb xauth xdotool poppler-utils \
+	dpkg-dev desktop-file-utils appstream shared-mime-info libglib2.0-bin python3 help2man lintian
 
-.PHONY: all deps configure build run test sanitize bench clean
+.PHONY: all deps configure build run test sanitize bench install package package-check manual clean
 
 all: build
 
@@ -36,14 +38,36 @@ build: configure
 
 # Starts the program on its built-in simulator of a hygro-thermometer (device type 0), so a
 # newcomer sees live values without any device. The demonstration runs from a folder of its
-# own with its own settings and data, next to a copy of the program.
+# own with its own settings folder and data folder, next to a copy of the program.
 DEMO = $(BUILD)/demo
 
 run: build
-	mkdir -p $(DEMO)/config
+	mkdir -p $(DEMO)/config $(DEMO)/data
 	cp -f $(BUILD)/bin/Sylmo $(BUILD)/bin/SylmoRes_0409.so $(BUILD)/bin/Sylmo_*.html $(DEMO)/
 	printf '[Simulator]\nUseSimulator=2\n' > $(DEMO)/Simulator.ini
-	cd $(DEMO) && XDG_CONFIG_HOME=$$PWD/config ./Sylmo -device 0 -station 0
+	cd $(DEMO) && XDG_CONFIG_HOME=$$PWD/config XDG_DATA_HOME=$$PWD/data ./Sylmo -device 0 -station 0
+
+# The pictures of the user manual, taken from the program on the offscreen platform (every
+# dialog, and a recording view of a minute's recording of the emulator) into
+# $(BUILD)/manual-pictures and from there into help/Sylmo_0409.html itself.
+manual: build
+	tools/manual/pictures.sh $(BUILD)/bin $(BUILD)/manual-pictures help/Sylmo_0409.html
+
+# Installs the program into PREFIX: the program directory $(PREFIX)/lib/sylmo, the launchers
+# sylmo, sylmo-cli and sylmo-emulator in $(PREFIX)/bin, the desktop entry, file types, icons,
+# manual pages and the user service below $(PREFIX)/share and $(PREFIX)/lib/systemd.
+PREFIX ?= /usr/local
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package, in $(BUILD); its dependencies are found by dpkg-shlibdeps.
+package: build
+	cd $(BUILD) && cpack -G DEB
+
+# What the package holds and lintian's verdict on it: no errors allowed.
+package-check: package
+	packaging/check-package.sh $$(ls -t $(BUILD)/sylmo_*.deb | head -1)
 
 # Every test, then the core tests again under the sanitizers.
 test: build

@@ -3,8 +3,8 @@
 #include "channels/ChanConf.h"
 
 #include "shell/Profile.h"
+#include "shell/SettingsLocation.h"
 
-#include <QDir>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -53,7 +53,7 @@ bool CChannelConfig::ReadSensorCorrection(int ch, double* offset, double* gain) 
     const ChannelRecord* r = Record(ch);
     if (!r || r->type != ChannelType::StandardSensor || m_context.programDirectory.isEmpty())
         return false;
-    const CProfile file(QDir(m_context.programDirectory).filePath(QStringLiteral("Sensors.ini")));
+    const CProfile file(FixedFilePath(m_context.programDirectory, QStringLiteral("Sensors.ini")));
     const QString section = QStringLiteral("Sensor%1").arg(r->input);
     double o = 0;
     double g = 0;

@@ -5,6 +5,7 @@
 #include "device/DeviceModel.h"
 #include "shell/Messages.h"
 #include "shell/Profile.h"
+#include "shell/SettingsLocation.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -115,7 +116,6 @@ private:
 };
 
 CDeviceDescription::CDeviceDescription(const QString& programDirectory)
-    : m_programDirectory(programDirectory)
 {
     Load(programDirectory);
 }
@@ -124,12 +124,12 @@ CDeviceDescription::~CDeviceDescription() = default;
 
 void CDeviceDescription::Load(const QString& programDirectory)
 {
-    const CProfile selector(programDirectory + QStringLiteral("/QuellmarkUP.ini"));
+    const CProfile selector(FixedFilePath(programDirectory, QStringLiteral("QuellmarkUP.ini")));
     // The key names a file of the program directory; a path in it must not lead elsewhere.
     m_fileName = QFileInfo(selector.GetString(QStringLiteral("config"), QStringLiteral("Device"),
                                               QStringLiteral("QuellTest.ini")))
                      .fileName();
-    const QString path = programDirectory + QLatin1Char('/') + m_fileName;
+    const QString path = FixedFilePath(programDirectory, m_fileName);
     if (m_fileName.isEmpty() || !QFileInfo(path).isFile())
         return;
     m_available = true;
@@ -234,7 +234,7 @@ bool CDeviceDescription::DecodeFrame(std::string_view text, double* values, int 
             break;
         if (logging && m_saveComments) {
             if (!m_commentsLog)
-                m_commentsLog = std::make_unique<CLog>(m_programDirectory, m_baseName + "Comm");
+                m_commentsLog = std::make_unique<CLog>(UserDataDirectory(), m_baseName + "Comm");
             m_commentsLog->Append(timeText, comment);
         }
     }
@@ -263,7 +263,7 @@ bool CDeviceDescription::DecodeFrame(std::string_view text, double* values, int 
 
     if (logging && m_saveData) {
         if (!m_dataLog)
-            m_dataLog = std::make_unique<CLog>(m_programDirectory, m_baseName + "Data");
+            m_dataLog = std::make_unique<CLog>(UserDataDirectory(), m_baseName + "Data");
         m_dataLog->Append(timeText, text);
     }
     return true;

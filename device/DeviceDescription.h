@@ -32,7 +32,8 @@ struct ChannelDescription
 class CDeviceDescription
 {
 public:
-    // Reads the description from `programDirectory` (nothing when it is missing).
+    // Reads the description from `programDirectory` or the settings folder, whose files win
+    // (nothing when it is missing). The logs go to the user's data folder.
     explicit CDeviceDescription(const QString& programDirectory);
     ~CDeviceDescription();
 
@@ -64,7 +65,6 @@ private:
     class CLog;
     void Load(const QString& programDirectory);
 
-    QString m_programDirectory;
     QString m_fileName;
     bool m_available = false;
     bool m_extended = false;

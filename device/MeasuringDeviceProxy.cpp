@@ -6,6 +6,7 @@
 #include "recording/ProgramTime.h"
 #include "shell/Messages.h"
 #include "shell/Profile.h"
+#include "shell/SettingsLocation.h"
 
 #include <algorithm>
 
@@ -45,7 +46,7 @@ int CMeasuringDeviceProxy::Open(IDeviceConnectionUi& ui)
     m_serialPort = port < 0 ? 1 : port;
     m_serialDevice = Settings().GetString(Hardware, QStringLiteral("SerDevice"));
     m_relayPort = Settings().GetInt(Hardware, QStringLiteral("RelaisPort"), 0);
-    const CProfile simulator(m_programDirectory + QStringLiteral("/Simulator.ini"));
+    const CProfile simulator(FixedFilePath(m_programDirectory, QStringLiteral("Simulator.ini")));
     m_simulatorMode =
         simulator.GetInt(QStringLiteral("Simulator"), QStringLiteral("UseSimulator"), 0);
     if (port < 0 && m_simulatorMode == RealDeviceMode) {

@@ -4,6 +4,7 @@
 #include "device/DeviceCalls.h"
 #include "recording/ProgramTime.h"
 #include "shell/ExceptionTools.h"
+#include "shell/Messages.h"
 
 #include <QDir>
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -329,6 +331,13 @@ bool ExternalSimulatorAnswers()
     return answered;
 }
 
+// The user's login name, for the command that adds the user to a group.
+QString LoginName()
+{
+    const passwd* user = getpwuid(getuid());
+    return user != nullptr ? QString::fromLocal8Bit(user->pw_name) : QStringLiteral("$USER");
+}
+
 } // namespace
 
 CSerialLink::CSerialLink(QString programDirectory) : m_programDirectory(std::move(programDirectory))
@@ -348,7 +357,10 @@ QString CSerialLink::DefaultDevicePath(int port)
 
 int CSerialLink::Fail(int code, int error)
 {
-    m_lastError = QString::fromLocal8Bit(std::strerror(error));
+    // A refused permission is the usual first problem with a serial adapter on Linux; the
+    // system's bare "Permission denied" does not tell the user what to do about it.
+    m_lastError = error == EACCES || error == EPERM ? FormatString(9707, LoginName())
+                                                    : QString::fromLocal8Bit(std::strerror(error));
     return code;
 }
 

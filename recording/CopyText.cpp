@@ -158,6 +158,10 @@ bool BuildCopyText(CLoggerDoc& doc, ProgramTime from, ProgramTime to, const Copy
         std::vector<DataSegment> segments;
         if (!doc.GetSegments(from, to, segments) && from <= doc.GetEndTime())
             ThrowFlow(kSource, __LINE__);
+        // A copy holds the whole period or nothing: a file of it that cannot be read fails the
+        // copy rather than leaving its rows out unseen.
+        if (const QStringList unreadable = doc.GetUnreadableFiles(from, to); !unreadable.isEmpty())
+            ThrowFlow(kSource, __LINE__, unreadable.front());
         const CDaylightSaving& rule = DaylightSavingRule();
         auto point = std::make_unique<PointData>();
         int rows = 0;

@@ -198,11 +198,11 @@ bool CLoggerDoc::MapForReading(int i)
     }
 }
 
-QStringList CLoggerDoc::GetUnreadableFiles() const
+QStringList CLoggerDoc::GetUnreadableFiles(ProgramTime from, ProgramTime to) const
 {
     QStringList failures;
     for (const RecordFileEntry& entry : m_files)
-        if (entry.failed)
+        if (entry.failed && entry.start <= to && entry.SpanEnd() >= from)
             failures << entry.failure;
     return failures;
 }

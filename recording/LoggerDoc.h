@@ -127,9 +127,9 @@ public:
     bool GetMinMax(int channel, ProgramTime from, ProgramTime to, double& min, double& max);
     bool GetPointData(ProgramTime t, PointData& data);
     bool IsTimeCovered(ProgramTime from, ProgramTime to) const;
-    // Why each data file that could not be read was left out (one line each, naming the file);
-    // such a file's time shows as a gap.
-    QStringList GetUnreadableFiles() const;
+    // Why each data file of [from, to] that could not be read was left out (one line each,
+    // naming the file); such a file's time shows as a gap.
+    QStringList GetUnreadableFiles(ProgramTime from, ProgramTime to) const;
 
     // Limits.
     const CLimitHistory& GetLimitHistory() const { return m_limits; }

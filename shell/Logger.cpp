@@ -83,7 +83,7 @@ void CLoggerApp::ParseCommandLine(const QStringList& arguments)
         m_filesToOpen.append(argument);
     }
     if (!deviceGiven) {
-        const CProfile deviceIni(QDir(m_programDirectory).filePath(QStringLiteral("Device.ini")));
+        const CProfile deviceIni(FixedFilePath(m_programDirectory, QStringLiteral("Device.ini")));
         device = deviceIni.GetInt(QStringLiteral("Device"), QStringLiteral("Device"), -1);
     }
     m_deviceType = IsDeviceType(device) ? device : 0;
@@ -92,7 +92,7 @@ void CLoggerApp::ParseCommandLine(const QStringList& arguments)
 void CLoggerApp::ReadVendorCustomisation()
 {
     m_vendor = VendorCustomisation();
-    const QString path = QDir(m_programDirectory).filePath(QStringLiteral("Oem.ini"));
+    const QString path = FixedFilePath(m_programDirectory, QStringLiteral("Oem.ini"));
     if (!QFileInfo::exists(path))
         return;
     const CProfile oem(path);
@@ -100,7 +100,7 @@ void CLoggerApp::ReadVendorCustomisation()
         return oem.GetString(QLatin1String(section), QLatin1String(key)).left(199);
     };
     auto programFile = [this](const QString& name) {
-        return name.isEmpty() ? QString() : QDir(m_programDirectory).filePath(name);
+        return name.isEmpty() ? QString() : FixedFilePath(m_programDirectory, name);
     };
     m_vendor.idleMessage = text("StatusbarIdleMessage", "MessageText");
     m_vendor.hasIdleMessage = !m_vendor.idleMessage.isEmpty();
@@ -163,9 +163,11 @@ void CLoggerApp::LoadDesktopSettings()
 
     m_dataPath = settings.GetString(kDesktop, QStringLiteral("DataPath"));
     m_dataPathNew = m_dataPath.isEmpty();
+    // Not below the start directory: a program started from a desktop launcher starts in the
+    // home folder or in /.
     if (m_dataPathNew)
-        m_dataPath =
-            QDir::current().filePath(QStringLiteral("Data_%1_%2").arg(m_deviceType).arg(m_station));
+        m_dataPath = QDir(UserDataDirectory())
+                         .filePath(QStringLiteral("Data_%1_%2").arg(m_deviceType).arg(m_station));
     // A directory that cannot be created is reported by the file operations that need it.
     QDir().mkpath(m_dataPath);
 }
@@ -174,7 +176,7 @@ void CLoggerApp::CopyVendorConfiguration()
 {
     if (!m_dataPathNew)
         return;
-    const QFileInfo source(QDir(m_programDirectory).filePath(QStringLiteral("Oem.fwc")));
+    const QFileInfo source(FixedFilePath(m_programDirectory, QStringLiteral("Oem.fwc")));
     if (!source.isFile() || source.size() <= 100)
         return;
     const QString target = QDir(m_dataPath).filePath(QStringLiteral("Config.fwc"));

@@ -19,6 +19,9 @@ constexpr int kStaleLockMs = 30000;
 
 CProfile::CProfile(const QString& path) : m_path(path)
 {
+    // No path is a profile in memory only (as after a settings file is deselected).
+    if (path.isEmpty())
+        return;
     QFile file(path);
     if (file.open(QIODevice::ReadOnly))
         Parse(file.readAll());

@@ -2,22 +2,16 @@
 // into a PNG, SVG or PDF file, without a screen. Machines that log around the clock publish
 // their daily pictures with it.
 #include "cli/CliCommand.h"
+#include "cli/CliSource.h"
 
 #include "graph/ui/LoggerView.h"
-#include "recording/FileProblem.h"
-#include "recording/LoggerDoc.h"
-#include "shell/ExceptionTools.h"
-#include "shell/Profile.h"
 
-#include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSvgGenerator>
-#include <memory>
 
 namespace {
 
@@ -34,15 +28,6 @@ public:
     void SetPreviewMode(bool) override {}
 };
 
-// Problems of opening the source are told in one line by the command itself.
-class QuietProblems : public IProblemDisplay
-{
-public:
-    QuietProblems() { SetProblemDisplay(this); }
-    ~QuietProblems() override { SetProblemDisplay(nullptr); }
-    void ShowProblem(const QString&, const QString&) override { ClearLog(); }
-};
-
 struct PlotOptions
 {
     QString source;
@@ -56,14 +41,7 @@ struct PlotOptions
 // Reads the options; a usage error gives its text in `error`.
 bool ParseOptions(const QStringList& args, PlotOptions& o, QString& error)
 {
-    QStringList rest = args;
-    for (int i = 0; i < rest.size(); ++i)
-        if (!rest[i].startsWith(QLatin1String("--"))) {
-            o.source = rest[i];
-            break;
-        } else {
-            ++i; // the option's value
-        }
+    o.source = CCliSource::Argument(args);
     if (o.source.isEmpty()) {
         error = QStringLiteral("SOURCE is required");
         return false;
@@ -95,41 +73,19 @@ bool ParseOptions(const QStringList& args, PlotOptions& o, QString& error)
     return error.isEmpty();
 }
 
-// "YYYY-MM-DD hh:mm:ss" in program time; false for any other text.
-bool ParseTime(const QString& text, ProgramTime& t)
-{
-    const QDateTime parsed =
-        QDateTime::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!parsed.isValid())
-        return false;
-    const QDate d = parsed.date();
-    const QTime c = parsed.time();
-    t = MakeProgramTime(d.year(), d.month(), d.day(), c.hour(), c.minute(), c.second());
-    return t > 0;
-}
-
-// The single settings file of a recording made by sylmo-cli record, which names its files.
-QString RecordingSettings(const QString& directory)
-{
-    const QStringList found =
-        QDir(directory).entryList({QStringLiteral("Sylmo_*_*.INI")}, QDir::Files);
-    return found.size() == 1 ? QDir(directory).filePath(found[0]) : QString();
-}
-
 class PlotCommand
 {
 public:
     PlotCommand(const PlotOptions& options, QTextStream& err) : m_o(options), m_err(err) {}
-    ~PlotCommand() { SelectSettingsFile(QString()); }
 
     int Run()
     {
-        if (!Open() || !ChooseRange() || !ShowChannels())
+        if (!Open())
             return 1;
         const bool written = Write();
         // A recording is drawn around the files it cannot read; the picture says nothing of
         // them, so this does.
-        for (const QString& failure : m_document->GetUnreadableFiles())
+        for (const QString& failure : m_source.Document().GetUnreadableFiles(m_from, m_to))
             m_err << "sylmo-cli plot: " << failure << " Its time is left empty.\n";
         return written ? 0 : 1;
     }
@@ -143,96 +99,19 @@ private:
 
     bool Open()
     {
-        const QFileInfo source(m_o.source);
-        if (!source.exists())
-            return Fail(m_o.source + QStringLiteral(": no such file or directory"));
-        if (!source.isDir()) {
-            try {
-                CRecordFile probe;
-                probe.OpenForReading(source.absoluteFilePath());
-            } catch (const CException& e) {
-                return Fail(DescribeFileProblem(m_o.source, e));
-            }
-            m_document = std::make_unique<CLoggerDoc>();
-            if (!m_document->OpenFile(source.absoluteFilePath(), source.absolutePath(), {}))
-                return Fail(m_o.source + QStringLiteral(": not a readable data file"));
-            return true;
-        }
-        // A recording: its index and the settings file that names its data files; the channels
-        // are those of its newest file.
-        const QString directory = source.absoluteFilePath();
-        const QString settings = RecordingSettings(directory);
-        if (!QFileInfo::exists(directory + QStringLiteral("/RecordData.bin")) || settings.isEmpty())
-            return Fail(m_o.source + QStringLiteral(": not a recording (RecordData.bin and one "
-                                                    "Sylmo_<device>_<station>.INI are needed)"));
-        SelectSettingsFile(settings);
-        if (!OpenNewestReadableFile(directory))
-            return Fail(m_o.source + QStringLiteral(": none of the recording's files can be read"));
-        m_document = std::make_unique<CLoggerDoc>();
-        if (!m_document->OpenRecording(directory, m_channels->GetChannelConfig(), nullptr, false,
-                                       false) ||
-            m_document->GetFileCount() == 0)
-            return Fail(m_o.source + QStringLiteral(": the recording's index cannot be read"));
-        return true;
-    }
-
-    // The channels of a recording are those of its newest file that can be read.
-    bool OpenNewestReadableFile(const QString& directory)
-    {
-        const QString section = QStringLiteral("RecordFiles");
-        for (int i = Settings().GetInt(section, QStringLiteral("FileNum"), 0) - 1; i >= 0; --i) {
-            const QString name = Settings().GetString(section, QStringLiteral("FileName%1").arg(i));
-            const QString path = QDir(directory).filePath(QFileInfo(name).fileName());
-            if (name.isEmpty() || !QFileInfo(path).isFile())
-                continue;
-            m_channels = std::make_unique<CLoggerDoc>();
-            if (m_channels->OpenFile(path, directory, {}))
-                return true;
-        }
-        return false;
-    }
-
-    bool ChooseRange()
-    {
-        m_from = m_document->GetStartTime();
-        m_to = m_document->GetEndTime();
-        if (!m_o.from.isEmpty()) {
-            if (!ParseTime(m_o.from, m_from) || !ParseTime(m_o.to, m_to))
-                return Fail(QStringLiteral("times are written YYYY-MM-DD hh:mm:ss"));
-            m_from = std::max(m_from, m_document->GetStartTime());
-            m_to = std::min(m_to, m_document->GetEndTime());
-        }
-        if (m_to <= m_from || !m_document->IsTimeCovered(m_from, m_to))
-            return Fail(QStringLiteral("the range holds no samples"));
-        return true;
-    }
-
-    bool ShowChannels()
-    {
-        const CChannelConfig& config = m_document->GetChannelConfig();
-        if (m_o.channels.isEmpty()) {
-            for (int ch = 0; ch < ChannelCount; ++ch)
-                if (config.IsChannelOn(ch))
-                    m_shown.push_back(ch);
-        } else {
-            for (const QString& item : m_o.channels.split(u',')) {
-                bool ok = false;
-                const int ch = item.trimmed().toInt(&ok);
-                if (!ok || ch < 0 || ch >= ChannelCount || !config.IsChannelOn(ch))
-                    return Fail(QStringLiteral("channel %1 is not stored in %2")
-                                    .arg(item.trimmed(), m_o.source));
-                m_shown.push_back(ch);
-            }
-        }
-        if (m_shown.empty())
-            return Fail(m_o.source + QStringLiteral(": no channel is stored"));
-        return true;
+        QString error;
+        if (!m_source.Open(m_o.source, error) ||
+            !m_source.ChooseRange(m_o.from, m_o.to, m_from, m_to, error) ||
+            !m_source.ChooseChannels(m_o.channels, m_shown, error))
+            return Fail(error);
+        // A picture needs a span of time.
+        return m_to > m_from || Fail(QStringLiteral("the range holds no samples"));
     }
 
     void Draw(QPaintDevice& device)
     {
         PictureFrame frame;
-        CLoggerView view(*m_document, frame);
+        CLoggerView view(m_source.Document(), frame);
         view.setAttribute(Qt::WA_DontShowOnScreen);
         view.resize(m_o.size);
         view.show();
@@ -282,8 +161,7 @@ private:
 
     const PlotOptions& m_o;
     QTextStream& m_err;
-    std::unique_ptr<CLoggerDoc> m_channels; // a recording's newest file, for its channels
-    std::unique_ptr<CLoggerDoc> m_document;
+    CCliSource m_source;
     ProgramTime m_from = 0;
     ProgramTime m_to = 0;
     std::vector<int> m_shown;
@@ -298,7 +176,6 @@ int RunPlot(const QStringList& args, QTextStream& out, QTextStream& err)
         err << "sylmo-cli plot: " << error << '\n' << "usage: sylmo-cli plot " << kUsage << '\n';
         return 2;
     }
-    QuietProblems quiet;
     return PlotCommand(options, err).Run();
 }
 

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QUrl>
+#include <memory>
 
 namespace {
 
@@ -16,7 +18,11 @@ QString RuntimeDirectory()
     return directory;
 }
 
+// A request is any number of "open PATH" lines (the path percent-encoded, so a line break in a
+// file name cannot split it), then the raise line, which the running instance answers with its
+// window title.
 const QByteArray kRaiseRequest = "raise\n";
+const QByteArray kOpenRequest = "open ";
 
 } // namespace
 
@@ -30,7 +36,7 @@ CInstanceGuard::~CInstanceGuard()
     m_server.close();
 }
 
-bool CInstanceGuard::Acquire(const QString& name)
+bool CInstanceGuard::Acquire(const QString& name, const QStringList& files)
 {
     m_name = name;
     const QDir runtime(RuntimeDirectory());
@@ -43,6 +49,8 @@ bool CInstanceGuard::Acquire(const QString& name)
         QLocalSocket socket;
         socket.connectToServer(socketPath);
         if (socket.waitForConnected(2000)) {
+            for (const QString& file : files)
+                socket.write(kOpenRequest + QUrl::toPercentEncoding(file) + '\n');
             socket.write(kRaiseRequest);
             socket.waitForBytesWritten(2000);
             if (socket.waitForReadyRead(5000))
@@ -62,12 +70,23 @@ void CInstanceGuard::AcceptConnection()
 {
     while (QLocalSocket* socket = m_server.nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (!socket->readAll().contains(kRaiseRequest.trimmed()))
+        auto received = std::make_shared<QByteArray>();
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket, received] {
+            received->append(socket->readAll());
+            if (!received->endsWith(kRaiseRequest))
                 return;
+            QStringList files;
+            for (const QByteArray& line : received->split('\n'))
+                if (line.startsWith(kOpenRequest))
+                    files.append(QUrl::fromPercentEncoding(line.mid(kOpenRequest.size())));
+            received->clear();
             Q_EMIT RaiseRequested();
             socket->write((m_titleSource ? m_titleSource() : QString()).toUtf8() + '\n');
             socket->flush();
+            // Opening may ask the user something; the other instance has its answer by then.
+            for (const QString& file : files)
+                QMetaObject::invokeMethod(
+                    this, [this, file] { Q_EMIT OpenRequested(file); }, Qt::QueuedConnection);
         });
     }
 }

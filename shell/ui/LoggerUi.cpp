@@ -7,11 +7,13 @@
 #include "shell/ui/TerminationSignals.h"
 
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
 #include <QTimer>
 #include <climits>
 #include <cstdio>
+#include <utility>
 
 namespace {
 // The application title is held by the program itself: it is needed before the resource
@@ -25,6 +27,12 @@ CLoggerUi::CLoggerUi()
     QObject::connect(&m_guard, &CInstanceGuard::RaiseRequested, [this] {
         if (m_mainFrame)
             m_mainFrame->BringToFront();
+    });
+    QObject::connect(&m_guard, &CInstanceGuard::OpenRequested, [this](const QString& path) {
+        if (m_started)
+            OpenDocumentFile(path);
+        else
+            m_handedFiles.append(path);
     });
     m_guard.SetWindowTitleSource([this] {
         return m_mainFrame && m_mainFrame->isVisible() ? m_mainFrame->windowTitle() : QString();
@@ -40,7 +48,13 @@ CLoggerUi::~CLoggerUi()
 
 bool CLoggerUi::AcquireInstance(const QString& name)
 {
-    if (m_guard.Acquire(name))
+    // Data files named on the command line (a double click) go to the running instance, with
+    // paths that do not depend on this one's working directory.
+    QStringList files;
+    if (const CLoggerApp* app = CLoggerApp::Instance())
+        for (const QString& file : app->FilesToOpen())
+            files.append(QFileInfo(file).absoluteFilePath());
+    if (m_guard.Acquire(name, files))
         return true;
     m_handedOver = true;
     // Started from a terminal, say where the program went.
@@ -93,6 +107,10 @@ bool CLoggerUi::CreateMainWindow()
     // chose to end the program. The splash window has done its part either way.
     const bool started = m_mainFrame->PostCreate();
     CloseSplash();
+    m_started = started;
+    if (started)
+        for (const QString& path : std::exchange(m_handedFiles, {}))
+            OpenDocumentFile(path);
     return started;
 }
 
@@ -135,6 +153,8 @@ int RunLoggerApplication(QApplication& application)
 {
     QApplication::setApplicationDisplayName(QString::fromLatin1(kApplicationTitle));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/program/5303.svg")));
+    // Desktops match the windows to the installed desktop entry (its name and icon) by this.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.sylmo.Sylmo"));
     // Colours that follow the desktop take its palette.
     UsePaletteSystemColours();
     // The system may end the program at any time, also while start-up waits in a dialog

@@ -7,6 +7,7 @@
 #include "shell/ui/ProblemDialog.h"
 
 #include <QApplication>
+#include <QStringList>
 #include <memory>
 
 class CMainFrame;
@@ -38,6 +39,9 @@ private:
     CProblemDisplay m_problemDisplay;
     std::unique_ptr<CMainFrame> m_mainFrame;
     bool m_handedOver = false;
+    // Data files another instance handed over before this one's start-up was done wait here.
+    bool m_started = false;
+    QStringList m_handedFiles;
 };
 
 // Runs the program: start-up, the event loop, shutdown. Returns the exit code.

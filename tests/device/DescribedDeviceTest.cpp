@@ -2,6 +2,7 @@
 // section signs, the start-up frames that are skipped, and where the description may live.
 #include "device/DeviceDescription.h"
 #include "device/DeviceModel.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,9 +14,12 @@ namespace {
 class DescribedDeviceTest : public testing::Test
 {
 protected:
-    void Write(const QString& name, const QByteArray& content)
+    // Writes a file of the program directory, or of the user's settings folder.
+    void Write(const QString& name, const QByteArray& content, bool inSettings = false)
     {
-        QFile file(m_dir.filePath(name));
+        const QString folder = inSettings ? m_dir.filePath("config/Sylmo") : m_dir.path();
+        QDir().mkpath(folder);
+        QFile file(folder + "/" + name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);
     }
@@ -28,6 +32,8 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    testing_support::ScopedEnv m_config{"XDG_CONFIG_HOME", m_dir.filePath("config")};
+    testing_support::ScopedEnv m_data{"XDG_DATA_HOME", m_dir.filePath("data")};
 };
 
 TEST_F(DescribedDeviceTest, SectionsWithANameAreTheInputsInFieldOrder)
@@ -91,9 +97,11 @@ TEST_P(CommentTest, TakesCommentsOutBeforeTheFields)
 
     QStringList comments;
     const QStringList years =
-        QDir(m_dir.filePath("Logs")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QDir(m_dir.filePath("data/Sylmo/Logs")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    // The program directory may be read-only: the logs go to the user's data folder.
+    EXPECT_FALSE(QDir(m_dir.filePath("Logs")).exists());
     if (!years.isEmpty()) {
-        QDir year(m_dir.filePath("Logs/" + years[0]));
+        QDir year(m_dir.filePath("data/Sylmo/Logs/" + years[0]));
         QDir month(year.filePath(year.entryList(QDir::Dirs | QDir::NoDotAndDotDot).value(0)));
         QFile log(month.filePath(month.entryList(QDir::Files).value(0)));
         EXPECT_TRUE(log.open(QIODevice::ReadOnly));
@@ -192,6 +200,47 @@ TEST_F(DescribedDeviceTest, ATerminatorOfFiftyCharactersIsKeptWhole)
     EXPECT_EQ(GetDeviceModel(DescribedDeviceType).Terminator(),
               std::string_view(terminator.constData(), terminator.size()));
 }
+
+// An installed program directory is read-only: the user adapts the device with files in the
+// settings folder, which win over the program directory's.
+struct PlaceCase
+{
+    const char* name;
+    bool selectorInSettings;
+    bool labInSettings;
+    bool labInProgram;
+    int expectedTimeout; // 0: unavailable
+};
+
+const PlaceCase PlaceCases[] = {
+    {"AllInTheProgramDirectory", false, false, true, 5},
+    {"SettingsCopyWins", false, true, true, 9},
+    {"SelectorInSettingsNamesProgramFile", true, false, true, 5},
+    {"SelectorInSettingsNamesSettingsFile", true, true, false, 9},
+    {"SelectorInProgramButNoFileAnywhere", false, false, false, 0},
+};
+
+class PlaceTest : public DescribedDeviceTest, public testing::WithParamInterface<PlaceCase>
+{
+};
+
+TEST_P(PlaceTest, SettingsFolderWinsOverProgramDirectory)
+{
+    const PlaceCase& c = GetParam();
+    Write("QuellmarkUP.ini", "[config]\nDevice=Lab.ini\n", c.selectorInSettings);
+    if (c.labInProgram)
+        Write("Lab.ini", "[Device]\ntimeout=5\n[Channel1]\nname=T\n");
+    if (c.labInSettings)
+        Write("Lab.ini", "[Device]\ntimeout=9\n[Channel1]\nname=T\n", true);
+    CDeviceDescription description(m_dir.path());
+    EXPECT_EQ(description.IsAvailable(), c.expectedTimeout != 0);
+    if (c.expectedTimeout != 0) {
+        EXPECT_EQ(description.GetTimeout(), c.expectedTimeout);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DescribedDevice, PlaceTest, testing::ValuesIn(PlaceCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DescribedDeviceTest, MissingDescriptionIsUnavailable)
 {

@@ -126,6 +126,9 @@ TEST(PseudoTerminal, SevenBitDeviceOpensTheSameLineAgainAndAgain)
 TEST(DescribedDevice, ReadsTabSeparatedFieldsAndLogsComments)
 {
     QTemporaryDir programDir;
+    // The logs go to the user's data folder, the test's own here.
+    const testing_support::ScopedEnv data("XDG_DATA_HOME", programDir.filePath("data"));
+    const testing_support::ScopedEnv config("XDG_CONFIG_HOME", programDir.filePath("config"));
     QFile description(programDir.filePath(QStringLiteral("QuellTest.ini")));
     ASSERT_TRUE(description.open(QIODevice::WriteOnly));
     description.write("[Device]\ntimeout=5\n[Save]\nBasename=Lab1\nSaveComments=yes\n"
@@ -151,10 +154,10 @@ TEST(DescribedDevice, ReadsTabSeparatedFieldsAndLogsComments)
     EXPECT_NEAR(values[2], 1013, 1e-9);
     link.StopReader();
 
-    const QStringList logs = QDir(programDir.filePath(QStringLiteral("Logs")))
-                                 .entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const QString logFolder = programDir.filePath(QStringLiteral("data/Sylmo/Logs"));
+    const QStringList logs = QDir(logFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     ASSERT_EQ(logs.size(), 1); // the year
-    QDir month(programDir.filePath(QStringLiteral("Logs/") + logs[0]));
+    QDir month(logFolder + u'/' + logs[0]);
     const QString monthName = month.entryList(QDir::Dirs | QDir::NoDotAndDotDot).value(0);
     QDir logDir(month.filePath(monthName));
     const QStringList files = logDir.entryList(QDir::Files);

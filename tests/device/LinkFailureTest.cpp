@@ -17,7 +17,9 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <pwd.h>
 #include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -110,10 +112,13 @@ struct OpenFailure
     Step step;
     int error;
     int result;
+    bool explainsGroup = false; // the text tells how to join the group of serial port users
 };
 
 const OpenFailure OpenFailures[] = {
     {"MissingDevice", Step::Open, ENOENT, PortNotOpened},
+    {"PermissionRefused", Step::Open, EACCES, PortNotOpened, true},
+    {"OperationNotPermitted", Step::Open, EPERM, PortNotOpened, true},
     {"DeviceInUse", Step::Open, EBUSY, PortNotOpened},
     {"ExclusiveAccessRefused", Step::Exclusive, EBUSY, PortNotOpened},
     {"NotATerminal", Step::ReadSettings, ENOTTY, PortQueuesRejected},
@@ -134,8 +139,16 @@ TEST_P(OpenFailureTest, GivesTheErrorCodeAndTheSystemsText)
     CFailingCalls calls(failure.step, failure.error);
     CSerialLink link(QStringLiteral("/nonexistent"));
     EXPECT_EQ(link.OpenPort(2, line.Path(), RealDeviceMode, GetDeviceModel(0)), failure.result);
-    if (failure.result != PortOpened) {
-        EXPECT_EQ(link.LastErrorText(), QString::fromLocal8Bit(std::strerror(failure.error)));
+    const QString text = link.LastErrorText();
+    if (failure.explainsGroup) {
+        // Not the bare system error: the group, the command that joins it, and the new login.
+        EXPECT_TRUE(text.contains("group dialout")) << qPrintable(text);
+        EXPECT_TRUE(text.contains(QStringLiteral("sudo adduser %1 dialout")
+                                      .arg(QString::fromLocal8Bit(getpwuid(getuid())->pw_name))))
+            << qPrintable(text);
+        EXPECT_TRUE(text.contains("log in again")) << qPrintable(text);
+    } else if (failure.result != PortOpened) {
+        EXPECT_EQ(text, QString::fromLocal8Bit(std::strerror(failure.error)));
     }
     link.ClosePort();
     EXPECT_FALSE(link.IsPortOpen());

@@ -160,7 +160,7 @@ TEST(LiveWindow, ShowsTheInstrumentRecordsAndGoesOnAfterARestart)
         settings.WriteString("Hardware", "SerDevice", link);
         ASSERT_TRUE(settings.Flush());
     }
-    const QString dataDir = sandbox.WorkDir() + "/Data_13_0";
+    const QString dataDir = sandbox.DataFolder() + "/Data_13_0";
     QStringList before;
     {
         LiveProgram program(sandbox, display);

@@ -1,7 +1,9 @@
 // The built program as a real subprocess: its window comes up, one instance per device and
-// station, a clean end on SIGTERM.
+// station, a data file given to a second instance opens in the first, a clean end on SIGTERM.
+#include "recording/DataFileFixtures.h"
 #include "shell/Profile.h"
 #include "support/ProgramRun.h"
+#include "support/TestInstallation.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -72,9 +74,43 @@ TEST(ProgramStartup, WindowComesUpAndASecondInstanceHandsOver)
 
     // A clean end saved the desktop settings, the data directory among them.
     const CProfile settings(sandbox.ConfigDir() + "/Sylmo/Sylmo_0_0.INI");
-    EXPECT_EQ(settings.GetString("Desktop", "DataPath"), sandbox.WorkDir() + "/Data_0_0");
-    EXPECT_TRUE(QDir(sandbox.WorkDir() + "/Data_0_0").exists());
-    EXPECT_TRUE(QDir(sandbox.WorkDir() + "/Data_0_1").exists());
+    EXPECT_EQ(settings.GetString("Desktop", "DataPath"), sandbox.DataFolder() + "/Data_0_0");
+    EXPECT_TRUE(QDir(sandbox.DataFolder() + "/Data_0_0").exists());
+    EXPECT_TRUE(QDir(sandbox.DataFolder() + "/Data_0_1").exists());
+    // Nothing is made in the directory the program was started in.
+    EXPECT_TRUE(QDir(sandbox.WorkDir()).isEmpty());
+}
+
+// A double click on a data file while the program runs starts a second instance with the file;
+// the running one opens it (the path made absolute where the second one was started).
+TEST(ProgramStartup, ADataFileGivenToASecondInstanceOpensInTheFirst)
+{
+    ProgramSandbox sandbox;
+    testing_support::WriteTestFile(sandbox.ConfigDir() + "/Sylmo/Simulator.ini",
+                                   "[Simulator]\nUseSimulator=2\n");
+    fixtures::DataFile day;
+    day.start = 1279497600; // 19 July 2010 00:00
+    day.names = {"Air"};
+    day.rows = {{21.5f}, {22.0f}};
+    fixtures::WriteBytes(sandbox.WorkDir() + "/day.fwa", fixtures::Version200(day));
+    QProcess first;
+    sandbox.Start(first, "Sylmo", {"-device", "0"});
+    ASSERT_TRUE(first.waitForStarted());
+    // At once, while the first one may still be starting: the file waits for its window.
+    ASSERT_TRUE(
+        WaitFor([&] { return QFile::exists(sandbox.RuntimeDir() + "/Sylmo_0_0_Class"); }, 30000));
+    int exitCode = -1;
+    const QString said = RunSecondInstance(sandbox, {"day.fwa"}, &exitCode);
+    EXPECT_EQ(exitCode, 0) << said.toStdString();
+    const QString settings = sandbox.ConfigDir() + "/Sylmo/Sylmo_0_0.INI";
+    const bool opened = WaitFor(
+        [&] {
+            return CProfile(settings).GetString("Recent File List", "File1") ==
+                   sandbox.WorkDir() + "/day.fwa";
+        },
+        20000);
+    EXPECT_TRUE(opened) << said.toStdString();
+    Terminate(first);
 }
 
 } // namespace

@@ -185,6 +185,32 @@ TEST_F(RecordCli, AKilledRecordingKeepsItsSamplesAndContinues)
     SelectSettingsFile(QString());
 }
 
+// A recorder run as a service is stopped with SIGTERM: it ends with status 0, keeps every
+// sample, leaves the recording to continue at the next start and frees the data directory.
+TEST_F(RecordCli, SigtermEndsTheRecordingCleanly)
+{
+    QProcess record;
+    StartRecorder(record);
+    ASSERT_TRUE(record.waitForStarted());
+    ASSERT_TRUE(WaitForSamples(3)) << record.readAllStandardError().toStdString();
+    const Samples before = ReadAll();
+    record.terminate(); // SIGTERM, as systemd stops a service
+    ASSERT_TRUE(record.waitForFinished(30000));
+    EXPECT_EQ(record.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(record.exitCode(), 0) << record.readAllStandardError().toStdString();
+    const Samples after = ReadAll();
+    for (const auto& [time, row] : before)
+        ASSERT_TRUE(after.count(time) && after.at(time) == row) << "lost at " << time;
+
+    QProcess next;
+    StartRecorder(next, {QStringLiteral("--seconds"), QStringLiteral("2")});
+    ASSERT_TRUE(next.waitForFinished(30000));
+    EXPECT_EQ(next.exitCode(), 0) << next.readAllStandardError().toStdString();
+    // The next start continued the same recording in the same file.
+    EXPECT_EQ(QDir(data).entryList({QStringLiteral("*.fwa")}).size(), 1);
+    EXPECT_GT(ReadAll().size(), after.size());
+}
+
 // Runs sylmo-cli with `args` to its end; returns the exit code, and standard error in `err`.
 int RunCli(const QStringList& args, QString* err = nullptr, QString* out = nullptr)
 {

@@ -336,7 +336,8 @@ TEST_P(DamagedRecordingFile, IsAGapInTheRecording)
     ASSERT_TRUE(doc->GetPointData(doc->GetFile(1).start, point));
     EXPECT_EQ(point.valid, 0);
     ASSERT_TRUE(doc->GetSegments(doc->GetStartTime(), doc->GetEndTime(), segments));
-    const QStringList unreadable = doc->GetUnreadableFiles();
+    const QStringList unreadable = doc->GetUnreadableFiles(doc->GetStartTime(), doc->GetEndTime());
+    EXPECT_TRUE(doc->GetUnreadableFiles(doc->GetStartTime(), doc->GetFile(0).SpanEnd()).isEmpty());
     ASSERT_EQ(unreadable.size(), 1);
     EXPECT_TRUE(unreadable[0].startsWith(middle + QStringLiteral(": ")))
         << unreadable[0].toStdString();

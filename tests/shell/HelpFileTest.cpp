@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Help for a command opens the manual at the section named by the command id, and the manual
-// must open in any browser without anything beside it.
+// must open in any browser without anything beside it (its pictures are data URIs).
 TEST(HelpFile, TheManualHasASectionForEachCommandOfTheMainWindowAndNeedsNoOtherFile)
 {
     QFile manual(testing_support::SourceDir() + "/help/Sylmo_0409.html");
@@ -88,8 +88,12 @@ TEST(HelpFile, TheManualHasASectionForEachCommandOfTheMainWindowAndNeedsNoOtherF
     for (int command :
          {32808, 32820, 32821, 32822, 32823, 32825, 32826, 57664, 57665, 57667, 57669})
         EXPECT_TRUE(text.contains(QStringLiteral("id=\"%1\"").arg(command))) << command;
-    for (const char* external : {"<script", "src=", "<link", "url("})
+    for (const char* external : {"<script", "<link", "url("})
         EXPECT_FALSE(text.contains(QLatin1String(external), Qt::CaseInsensitive)) << external;
+    // Its pictures are inside it: every source is a data URI.
+    EXPECT_EQ(text.count(QLatin1String("src="), Qt::CaseInsensitive),
+              text.count(QLatin1String("src=\"data:image/png;base64,")));
+    EXPECT_TRUE(text.contains(QLatin1String("src=\"data:image/png;base64,"))) << "no pictures";
 }
 
 } // namespace

@@ -77,7 +77,8 @@ TEST(LoggerApp, StartUpSelectsSettingsFileAndCreatesTheDataDirectory)
     EXPECT_EQ(host.guardName, "Sylmo_2_3_Class");
     EXPECT_EQ(host.windows, 1);
     EXPECT_EQ(Settings().Path(), installation.root.filePath("config/Sylmo/Sylmo_2_3.INI"));
-    EXPECT_EQ(app.DataPath(), installation.WorkDir() + "/Data_2_3");
+    EXPECT_EQ(app.DataPath(), installation.DataFolder() + "/Data_2_3");
+    EXPECT_TRUE(QDir(installation.WorkDir()).isEmpty()); // not the start directory
     EXPECT_TRUE(app.DataPathNew());
     EXPECT_TRUE(QDir(app.DataPath()).exists());
     EXPECT_EQ(app.Resources().FileName(), "SylmoRes_0409.so");
@@ -105,6 +106,35 @@ TEST(LoggerApp, AStoredDataPathIsUsedAndTheVendorConfigurationIsNotCopied)
     EXPECT_FALSE(QFile::exists(stored + "/Config.fwc"));
 }
 
+// An installed program directory is read-only: a user adapts the program with copies of its
+// fixed files in the settings folder, and those win.
+TEST(LoggerApp, FixedFilesOfTheSettingsFolderWinOverTheProgramDirectory)
+{
+    Installation installation;
+    const QString own = installation.root.filePath("config/Sylmo");
+    WriteTestFile(installation.ProgramDir() + "/Device.ini", "[Device]\nDevice=5\n");
+    WriteTestFile(own + "/Device.ini", "[Device]\nDevice=7\n");
+    WriteTestFile(installation.ProgramDir() + "/Oem.ini",
+                  "[StatusbarIdleMessage]\nMessageText=program\n[SplashDialog]\nFile=s.png\n"
+                  "[AboutDialog]\nFile=a.png\n");
+    WriteTestFile(own + "/Oem.ini", "[StatusbarIdleMessage]\nMessageText=mine\n"
+                                    "[SplashDialog]\nFile=s.png\n[AboutDialog]\nFile=a.png\n");
+    WriteTestFile(own + "/s.png", "picture"); // a picture beside the user's Oem.ini is found
+    WriteTestFile(installation.ProgramDir() + "/Oem.fwc", QByteArray(200, 'p'));
+    WriteTestFile(own + "/Oem.fwc", QByteArray(300, 'u'));
+
+    RecordingHost host;
+    CLoggerApp app(installation.ProgramFile());
+    ASSERT_TRUE(app.InitInstance({}, host));
+    EXPECT_EQ(app.DeviceType(), 7);
+    EXPECT_EQ(app.Vendor().idleMessage, "mine");
+    EXPECT_EQ(app.Vendor().splashFile, own + "/s.png");
+    EXPECT_EQ(app.Vendor().aboutPicture, installation.ProgramDir() + "/a.png");
+    QFile copied(app.DataPath() + "/Config.fwc");
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copied.readAll(), QByteArray(300, 'u'));
+}
+
 struct VendorConfigCase
 {
     const char* name;
@@ -123,7 +153,7 @@ TEST_P(VendorConfiguration, IsCopiedIntoANewDataDirectoryOnlyWhenLargeEnough)
     Installation installation;
     if (c.oemSize > 0)
         WriteTestFile(installation.ProgramDir() + "/Oem.fwc", QByteArray(c.oemSize, 'v'));
-    const QString target = installation.WorkDir() + "/Data_0_0/Config.fwc";
+    const QString target = installation.DataFolder() + "/Data_0_0/Config.fwc";
     if (c.configExists)
         WriteTestFile(target, "mine");
     RecordingHost host;

@@ -26,6 +26,7 @@ QProcessEnvironment ProgramSandbox::Environment() const
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_CONFIG_HOME", ConfigDir());
+    environment.insert("XDG_DATA_HOME", m_root.filePath("data"));
     environment.insert("XDG_RUNTIME_DIR", RuntimeDir());
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     return environment;

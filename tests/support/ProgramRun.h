@@ -1,5 +1,5 @@
-// Running the built programs as subprocesses in a sandbox of their own: settings folder,
-// runtime folder and working directory below one temporary directory.
+// Running the built programs as subprocesses in a sandbox of their own: settings folder, data
+// folder, runtime folder and working directory below one temporary directory.
 #pragma once
 
 #include <QProcess>
@@ -14,6 +14,8 @@ public:
     ProgramSandbox();
     QString ConfigDir() const { return m_root.filePath("config"); }
     QString RuntimeDir() const { return m_root.filePath("run"); }
+    // The user's data folder, where new data directories are made.
+    QString DataFolder() const { return m_root.filePath("data/Sylmo"); }
     QString WorkDir() const { return m_root.filePath("work"); }
     QString Path(const QString& relative) const { return m_root.filePath(relative); }
     QProcessEnvironment Environment() const;

@@ -18,7 +18,7 @@ void WriteTestFile(const QString& path, const QByteArray& content)
 
 TestInstallation::TestInstallation(bool withLibrary)
     : config("XDG_CONFIG_HOME", root.filePath("config")),
-      runtime("XDG_RUNTIME_DIR", root.filePath("run"))
+      data("XDG_DATA_HOME", root.filePath("data")), runtime("XDG_RUNTIME_DIR", root.filePath("run"))
 {
     QDir().mkpath(ProgramDir());
     QDir().mkpath(WorkDir());

@@ -1,5 +1,6 @@
 // A program installation of the test's own for start-up tests: a program directory with the
-// built resource library, a settings folder and a runtime folder, and a working directory
+// built resource library, a settings folder, a data folder and a runtime folder, and a working
+// directory
 // that is the current directory while the object lives. Plus a start-up host and a problem
 // display that record what the program asked of the user interface instead of showing windows.
 #pragma once
@@ -24,9 +25,12 @@ public:
     QString ProgramDir() const { return root.filePath("program"); }
     QString ProgramFile() const { return ProgramDir() + "/Sylmo"; }
     QString WorkDir() const { return root.filePath("work"); }
+    // The user's data folder, where new data directories are made.
+    QString DataFolder() const { return root.filePath("data/Sylmo"); }
 
     QTemporaryDir root;
     ScopedEnv config;
+    ScopedEnv data;
     ScopedEnv runtime;
 
 private:

@@ -52,7 +52,8 @@ const char* const Usage =
     "                      [--garbage] [--random-bytes] [--comment TEXT] [--link PATH]\n"
     "                      [--drop-after S [--return-after S]] [--seconds S]\n"
     "Prints the device path of the pseudo-terminal, then plays device type N (0..14 except 7)\n"
-    "until it is stopped or --seconds have passed.\n";
+    "until it is stopped or --seconds have passed.\n"
+    "       sylmo-emulator --help | --version\n";
 
 bool ParseOptions(int argc, char** argv, Options* o)
 {
@@ -305,6 +306,15 @@ private:
 
 int main(int argc, char** argv)
 {
+    const std::string first = argc > 1 ? argv[1] : "";
+    if (first == "--help") {
+        std::fputs(Usage, stdout);
+        return 0;
+    }
+    if (first == "--version") {
+        std::printf("sylmo-emulator %s\n", SYLMO_VERSION);
+        return 0;
+    }
     Options options;
     if (!ParseOptions(argc, argv, &options)) {
         std::fputs(Usage, stderr);

@@ -1,6 +1,6 @@
 // A program installation for tests of the main window on the built-in simulator: a program
-// directory with the resource library and a Simulator.ini, a settings folder of the test's
-// own, and a working directory that is current while the object lives.
+// directory with the resource library and a Simulator.ini, a settings and a data folder of the
+// test's own, and a working directory that is current while the object lives.
 #pragma once
 
 #include "support/TestSupport.h"
@@ -17,6 +17,7 @@ class SimulatorInstallation
 public:
     SimulatorInstallation()
         : config("XDG_CONFIG_HOME", root.filePath("config")),
+          data("XDG_DATA_HOME", root.filePath("data")),
           runtime("XDG_RUNTIME_DIR", root.filePath("run"))
     {
         QDir().mkpath(root.filePath("program"));
@@ -32,10 +33,11 @@ public:
     }
     ~SimulatorInstallation() { QDir::setCurrent(m_oldCurrent); }
     QString ProgramFile() const { return root.filePath("program/Sylmo"); }
-    QString DataDir() const { return root.filePath("work/Data_0_0"); }
+    QString DataDir() const { return root.filePath("data/Sylmo/Data_0_0"); }
 
     QTemporaryDir root;
     ScopedEnv config;
+    ScopedEnv data;
     ScopedEnv runtime;
 
 private:
