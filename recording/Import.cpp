@@ -9,10 +9,34 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
 constexpr const char* kSource = "LoggerDoc";
+
+// A file whose channels or limit records make no sense is the unknown-format failure, logged
+// here as the data file's own read failures are.
+[[noreturn]] void ThrowUnknownFormat(int line)
+{
+    const CFlowException e(QString::fromLatin1(kSource), line, LoadString(5912));
+    LogException(e, BuildTimeStamp(), kSource, line);
+    throw e;
+}
+
+// The program time of limit record i: its sample index intervals after the file's start. A
+// time beyond the program's time scale marks a damaged file.
+ProgramTime LimitRecordTime(const CRecordFile& file, const QByteArray& limits, int i)
+{
+    const std::int64_t time =
+        std::int64_t(file.GetStartTime()) +
+        std::int64_t(CRecordFile::LimitRecordIndex(limits, file.GetChannelCount(), i)) *
+            file.GetInterval();
+    if (time < std::numeric_limits<ProgramTime>::min() ||
+        time > std::numeric_limits<ProgramTime>::max())
+        ThrowUnknownFormat(__LINE__);
+    return ProgramTime(time);
+}
 
 } // namespace
 
@@ -48,9 +72,7 @@ ConfigurationOfFile(CRecordFile& file, const ChannelConfigContext& context, Chan
     if (file.ReadChannelTable(*table, oldBlock)) {
         config->BuildFromRecordedChannels(table->records, column);
     } else if (!config->BuildFromOldRecordedChannels(oldBlock, column)) {
-        const CFlowException e(QString::fromLatin1(kSource), __LINE__, LoadString(5912));
-        LogException(e, BuildTimeStamp(), kSource, __LINE__);
-        throw e;
+        ThrowUnknownFormat(__LINE__);
     }
     std::copy(std::begin(column), std::end(column), map.begin());
     return config;
@@ -75,10 +97,7 @@ CLimitHistory LimitHistoryOfFile(CRecordFile& file, const CChannelConfig& config
                                         CRecordFile::LimitRecordUpper(limits, n, i, c)};
         }
         // The first record replaces the initial one.
-        history.Set(i,
-                    file.GetStartTime() +
-                        CRecordFile::LimitRecordIndex(limits, n, i) * file.GetInterval(),
-                    row);
+        history.Set(i, LimitRecordTime(file, limits, i), row);
     }
     return history;
 }

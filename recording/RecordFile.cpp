@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <new>
 #include <sys/mman.h>
 
@@ -219,6 +220,10 @@ void CRecordFile::ReadHeader()
     const int maxChannels = version == DataFileVersion ? ChannelCount : MaxOldChannels;
     if (m_channelCount < 0 || m_channelCount > maxChannels || m_sampleCount < 0 ||
         m_commentCount < 0 || m_limitRecordCount < 0 || m_interval < 1)
+        ThrowUnknownFormat(__LINE__);
+    // Every sample's time, start + index x interval, must lie on the program's time scale.
+    if (std::int64_t(m_startTime) + std::int64_t(m_sampleCount) * m_interval >
+        std::numeric_limits<ProgramTime>::max())
         ThrowUnknownFormat(__LINE__);
     const off_t size = FileCalls().FileSize(m_fd);
     if (size < 0)

@@ -3,6 +3,7 @@
 #include "DataFileFixtures.h"
 #include "FailingCalls.h"
 
+#include "recording/Import.h"
 #include "recording/RecordFile.h"
 #include "shell/ExceptionTools.h"
 #include "shell/Messages.h"
@@ -296,6 +297,10 @@ TEST_P(DamagedFile, IsAnUnknownFormat)
         file.MapSamples(-1);
         file.ReadLimitRecords();
         file.ReadComments();
+        // A file document reads the channels and limits as well.
+        ChannelMap map;
+        const std::unique_ptr<CChannelConfig> config = ConfigurationOfFile(file, {}, map);
+        LimitHistoryOfFile(file, *config, map);
         FAIL() << "opened a damaged file";
     } catch (const CFlowException& e) {
         EXPECT_EQ(e.Cause(), LoadString(5912));
@@ -311,7 +316,11 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"NegativeSamples", 16, -1},
                       DamageCase{"HugeComments", 20, 1 << 30}, DamageCase{"HugeChannels", 12, 101},
                       DamageCase{"NegativeLimits", 224, -5}, DamageCase{"ZeroInterval", 8, 999},
-                      DamageCase{"Version300", 0, 300}),
+                      DamageCase{"Version300", 0, 300},
+                      // The last sample's time or a limit record's time lies after the end
+                      // of the program's time scale.
+                      DamageCase{"SamplesBeyondTimeScale", 4, 0x7fffffc0},
+                      DamageCase{"LimitBeyondTimeScale", 750 + 1056 + 24, 0x7fffffff}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RecordFileTest, RandomBytesNeverCrash)
