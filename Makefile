@@ -11,9 +11,10 @@ DEBIAN_PACKAGES = cmake ninja-build g++ ccache make \
 	qt6-base-dev qt6-tools-dev qt6-multimedia-dev qt6-svg-dev qt6-qpa-plugins \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	fonts-dejavu-core tzdata xvfb xauth xdotool poppler-utils \
-	dpkg-dev desktop-file-utils appstream shared-mime-info libglib2.0-bin python3 help2man lintian
+	dpkg-dev desktop-file-utils appstream shared-mime-info libglib2.0-bin python3 help2man lintian \
+	clang llvm libclang-rt-dev
 
-.PHONY: all deps configure build run test sanitize bench install package package-check manual clean
+.PHONY: all deps configure build run test sanitize fuzz-build fuzz-seeds fuzz bench install package package-check manual clean
 
 all: build
 
@@ -69,10 +70,12 @@ package: build
 package-check: package
 	packaging/check-package.sh $$(ls -t $(BUILD)/sylmo_*.deb | head -1)
 
-# Every test, then the core tests again under the sanitizers.
+# Every test, then the core tests again under the sanitizers, then each fuzz target over its
+# seeds.
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 	$(MAKE) sanitize
+	$(MAKE) fuzz-seeds
 
 # The core tests again under AddressSanitizer and UndefinedBehaviorSanitizer, in a build of
 # their own. The program turns processor faults into exceptions with its own signal handlers,
@@ -89,6 +92,31 @@ sanitize: deps
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS) -L core
 
+# The fuzz targets of the parsers of outside input (fuzz/): clang's libFuzzer under
+# AddressSanitizer and UndefinedBehaviorSanitizer, in a build of their own that holds only the
+# core library and the targets. `make fuzz` fuzzes each target for FUZZ_SECONDS, one after the
+# other (FUZZ_ONLY=formula picks one); the corpus grows in $(FUZZ_BUILD)/fuzzing/<target>/corpus
+# and an input that crashed, leaked or hung lands in .../findings.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 600
+FUZZ_ONLY ?= *
+
+fuzz-build: deps
+	[ -f $(FUZZ_BUILD)/build.ninja ] || CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja \
+	  -DCMAKE_BUILD_TYPE=Debug -DSYLMO_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+
+fuzz-seeds: fuzz-build
+	cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS) -L fuzz
+
+fuzz: fuzz-build
+	failed=""; \
+	for target in $(FUZZ_BUILD)/bin/fuzz_$(FUZZ_ONLY); do \
+	  name=$$(basename $$target); \
+	  fuzz/run-fuzz.sh fuzz $$target $(FUZZ_BUILD)/fuzzing/$$name $(FUZZ_SECONDS) || failed="$$failed $$name"; \
+	done; \
+	if [ -n "$$failed" ]; then echo "Findings in:$$failed"; exit 1; fi
+
 # The speed measurements of docs/performance.md: decoding, channel computation, appending,
 # segments, min/max and drawing over long recordings (made once into $(BUILD)/bench-cache, about
 # 1.5 GB), opening 10,000 files, the clipboard text. Five runs each, the median reported. Not part
@@ -102,4 +130,4 @@ bench: build
 	done
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

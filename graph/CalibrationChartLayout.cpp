@@ -75,7 +75,9 @@ CalibrationChartLayout LayoutCalibrationChart(QSize client, int widestText,
     const auto [yLo, yHi] = std::minmax(ranges.correctedLow, ranges.correctedHigh);
     const double dx = NonZeroWidth(xLo, xHi);
     const double dy = NonZeroWidth(yLo, yHi);
-    const auto place = [&](double measured, double corrected) {
+    // Captured by copy by name: clang 14 (the fuzz build's compiler) cannot capture structured
+    // bindings.
+    const auto place = [&, xLo = xLo, yLo = yLo](double measured, double corrected) {
         return QPoint(Truncate((measured - xLo) / dx * l.plotWidth),
                       l.plotHeight - Truncate((corrected - yLo) / dy * l.plotHeight));
     };

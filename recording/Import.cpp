@@ -9,10 +9,20 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
 constexpr const char* kSource = "LoggerDoc";
+
+// A file whose channels or limit records make no sense is the unknown-format failure, logged
+// here as the data file's own read failures are.
+[[noreturn]] void ThrowUnknownFormat(int line)
+{
+    const CFlowException e(QString::fromLatin1(kSource), line, LoadString(5912));
+    LogException(e, BuildTimeStamp(), kSource, line);
+    throw e;
+}
 
 } // namespace
 
@@ -48,9 +58,7 @@ ConfigurationOfFile(CRecordFile& file, const ChannelConfigContext& context, Chan
     if (file.ReadChannelTable(*table, oldBlock)) {
         config->BuildFromRecordedChannels(table->records, column);
     } else if (!config->BuildFromOldRecordedChannels(oldBlock, column)) {
-        const CFlowException e(QString::fromLatin1(kSource), __LINE__, LoadString(5912));
-        LogException(e, BuildTimeStamp(), kSource, __LINE__);
-        throw e;
+        ThrowUnknownFormat(__LINE__);
     }
     std::copy(std::begin(column), std::end(column), map.begin());
     return config;

@@ -129,8 +129,9 @@ const char* const kFileCauseLines[] = {
     " Cause = BadSeek (There was an error trying to set the file pointer.)\r\n",
     " Cause = HardIO (There was a hardware error.)\r\n",
     " Cause = SharingViolation (SHARE.EXE was not loaded, or a shared region was locked.)\r\n",
-    " Cause = LockViolation (There was an attempt to lock a region that was already "
-    "locked.)\r\n",
+    // One text in two pieces (the parentheses tell the compiler the pieces belong together).
+    (" Cause = LockViolation (There was an attempt to lock a region that was already "
+     "locked.)\r\n"),
     " Cause = DiskFull (The disk is full.)\r\n",
     " Cause = EndOfFile (The end of file was reached.)\r\n",
 };

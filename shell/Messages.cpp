@@ -53,8 +53,16 @@ void LoadTable(StringTable& table)
     QFile file(QStringLiteral(":/strings.tsv"));
     if (!file.open(QIODevice::ReadOnly))
         return;
-    const QString content = QString::fromUtf8(file.readAll());
-    for (QStringView line : QStringView(content).split(u'\n')) {
+    table.texts = ParseStringTable(QString::fromUtf8(file.readAll()));
+    table.loaded = true;
+}
+
+} // namespace
+
+QHash<unsigned, QString> ParseStringTable(QStringView content)
+{
+    QHash<unsigned, QString> texts;
+    for (QStringView line : content.split(u'\n')) {
         if (line.endsWith(u'\r'))
             line.chop(1);
         const qsizetype tab = line.indexOf(u'\t');
@@ -63,12 +71,10 @@ void LoadTable(StringTable& table)
         bool ok = false;
         const unsigned id = line.left(tab).toUInt(&ok);
         if (ok)
-            table.texts.insert(id, Unescape(line.mid(tab + 1)));
+            texts.insert(id, Unescape(line.mid(tab + 1)));
     }
-    table.loaded = true;
+    return texts;
 }
-
-} // namespace
 
 QString LoadString(unsigned id)
 {

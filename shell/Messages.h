@@ -2,6 +2,7 @@
 // The texts are read from the string table of the loaded resource library (":/strings.tsv").
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <initializer_list>
@@ -23,6 +24,10 @@ inline QString FormatString(unsigned id, const QString& arg1, const QString& arg
 {
     return FormatString(id, QStringList{arg1, arg2});
 }
+
+// The texts of a string table file, one "id<TAB>text" a line with \n, \t, \r and \\ escapes;
+// lines without a numeric id are skipped.
+QHash<unsigned, QString> ParseStringTable(QStringView content);
 
 // Drops the cached string table, so the next LoadString reads the table of the library that
 // is loaded now (after a library was loaded or unloaded).

@@ -3,6 +3,7 @@
 #include "DataFileFixtures.h"
 #include "FailingCalls.h"
 
+#include "recording/Import.h"
 #include "recording/RecordFile.h"
 #include "shell/ExceptionTools.h"
 #include "shell/Messages.h"
@@ -268,13 +269,15 @@ TEST_F(RecordFileTest, MissingAndForeignFilesFailAsDocumented)
     EXPECT_TRUE(GetLog().contains(QStringLiteral("FILE: RecordFile")));
 }
 
-// Damaged files: every one must fail with the unknown-format failure, never crash, allocate
-// or map by a count it holds.
+// Damaged files: every one must fail with the unknown-format failure (or, for times the
+// program cannot represent, with that reason), never crash, allocate or map by a count it
+// holds.
 struct DamageCase
 {
     const char* name;
     int offset; // where an int32 is overwritten; -1: cut the file at `value` bytes
     std::int32_t value;
+    int cause = 5912; // the text of the failure's cause
 };
 
 class DamagedFile : public RecordFileTest, public ::testing::WithParamInterface<DamageCase>
@@ -296,9 +299,13 @@ TEST_P(DamagedFile, IsAnUnknownFormat)
         file.MapSamples(-1);
         file.ReadLimitRecords();
         file.ReadComments();
+        // A file document reads the channels and limits as well.
+        ChannelMap map;
+        const std::unique_ptr<CChannelConfig> config = ConfigurationOfFile(file, {}, map);
+        LimitHistoryOfFile(file, *config, map);
         FAIL() << "opened a damaged file";
     } catch (const CFlowException& e) {
-        EXPECT_EQ(e.Cause(), LoadString(5912));
+        EXPECT_EQ(e.Cause(), LoadString(c.cause));
     }
 }
 
@@ -311,7 +318,11 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"NegativeSamples", 16, -1},
                       DamageCase{"HugeComments", 20, 1 << 30}, DamageCase{"HugeChannels", 12, 101},
                       DamageCase{"NegativeLimits", 224, -5}, DamageCase{"ZeroInterval", 8, 999},
-                      DamageCase{"Version300", 0, 300}),
+                      DamageCase{"Version300", 0, 300},
+                      // The last sample's time or a limit record's time lies after the end
+                      // of the program's time scale.
+                      DamageCase{"SamplesBeyondTimeScale", 4, 0x7fffffc0, 9723},
+                      DamageCase{"LimitBeyondTimeScale", 750 + 1056 + 24, 0x7fffffff, 9723}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RecordFileTest, RandomBytesNeverCrash)
