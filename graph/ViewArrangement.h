@@ -109,8 +109,9 @@ struct DataExtremes
 };
 
 // The Auto zoom of an axis: the span of its channels' data, kept inside the configured range
-// and at least one resolution wide. Channels without data in the visible time are left out of
-// `data`.
+// and at least one resolution wide. Data flatter than one resolution lies in the middle, one
+// resolution either side (moved into the configured range at its edges; Part 5.3 puts it on the
+// lower edge). Channels without data in the visible time are left out of `data`.
 ValueSpan AutoRange(const AxisRange& configured, std::span<const DataExtremes> data);
 
 // --- what the windows do ---

@@ -429,7 +429,7 @@ bool CLoggerDoc::SaveRecordData()
 
 void CLoggerDoc::SaveRecordFiles()
 {
-    WriteRecordFiles({m_startTime, m_minInterval, m_currentInterval}, m_files);
+    WriteRecordFiles({m_startTime, GetMinInterval(), m_currentInterval}, m_files);
 }
 
 void CLoggerDoc::SaveLayouts()
