@@ -52,6 +52,34 @@ bool CCalibrationSession::SelectChannel(int ch)
     return true;
 }
 
+namespace {
+
+int PointIndex(double CalibrationPoints::*value)
+{
+    if (value == &CalibrationPoints::measuredLow)
+        return 0;
+    if (value == &CalibrationPoints::measuredHigh)
+        return 1;
+    if (value == &CalibrationPoints::correctedLow)
+        return 2;
+    return value == &CalibrationPoints::correctedHigh ? 3 : -1;
+}
+
+} // namespace
+
+void CCalibrationSession::MarkSetByUser(double CalibrationPoints::*value)
+{
+    const int i = PointIndex(value);
+    if (i >= 0 && m_channel >= 0 && m_channel < ChannelCount)
+        m_setByUser[m_channel][i] = true;
+}
+
+bool CCalibrationSession::IsSetByUser(double CalibrationPoints::*value) const
+{
+    const int i = PointIndex(value);
+    return i >= 0 && m_channel >= 0 && m_channel < ChannelCount && m_setByUser[m_channel][i];
+}
+
 CalibrationPoints CCalibrationSession::StoredPoints() const
 {
     double base[4];

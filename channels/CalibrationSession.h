@@ -66,6 +66,12 @@ public:
     QString ChannelName(int ch) const;
     const CChannelConfig& Configuration() const { return m_config; }
 
+    // A point value the user typed or moved to on its page, for the chosen channel. Coming to a
+    // measured point again (Back, then Next) reads the device only for a point the user has not
+    // set, so a typed value is never replaced by a fresh reading without a word.
+    void MarkSetByUser(double CalibrationPoints::*value);
+    bool IsSetByUser(double CalibrationPoints::*value) const;
+
     // The chosen channel's value as the program shows it without the wizard's correction (the
     // Sensors.ini correction applied), in the display unit and within the scale; false when
     // the device gives no value.
@@ -80,4 +86,7 @@ private:
     std::vector<int> m_channels;
     int m_channel = -1;
     CalibrationPoints m_points[ChannelCount];
+    // Per channel, the point values the user set (measured low, measured high, corrected low,
+    // corrected high).
+    bool m_setByUser[ChannelCount][4] = {};
 };

@@ -187,7 +187,9 @@ public:
     // at ch; order[] (100 entries, -1 initially) receives the visiting marks.
     int FindCycle(int ch, int order[ChannelCount]) const;
     bool CompareBasicSettings(const CChannelConfig& other, bool changed[ChannelCount]) const;
-    // column[k]: the channel's column in the file's samples, -1 when not stored.
+    // column[k]: the channel's column in the file's samples, -1 when not stored. A stored
+    // channel keeps its quantity, range, resolution and unit; its description gives limits,
+    // relay thresholds and calibration points.
     void BuildFromRecordedChannels(std::span<const ChannelRecord, ChannelCount> records,
                                    int column[ChannelCount]);
     // The 23-channel table of an old data file (4-byte header + 23 x 76 bytes); false when

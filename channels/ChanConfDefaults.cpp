@@ -10,6 +10,7 @@
 #include "shell/Messages.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -109,6 +110,8 @@ void CChannelConfig::ApplyDescription(int ch)
     } else {
         d = OwnRecordDescription(*r);
     }
+    if (r->type == ChannelType::PredefinedFunction)
+        d = FunctionResultDescription(d, r->function);
     r->quantity = d.quantity;
     r->rangeMax = d.rangeMax;
     r->rangeMin = d.rangeMin;
@@ -223,6 +226,26 @@ void CChannelConfig::BuildFromRecordedChannels(std::span<const ChannelRecord, Ch
         r.rangeMin = from.rangeMin;
         r.resolution = from.resolution;
         DescribeRecordedChannel(k);
+        // The file says what the channel measured, in which range and unit: the description
+        // (the running device's idea of a channel of this kind, an immediate value being a
+        // plain number on most devices) gives only limits, thresholds and calibration points.
+        r.quantity = from.quantity;
+        // A range or resolution that cannot be (a record written without them) is the
+        // description's.
+        if (std::isfinite(from.rangeMin) && std::isfinite(from.rangeMax) &&
+            from.rangeMin < from.rangeMax && std::isfinite(from.resolution) &&
+            from.resolution > 0) {
+            r.rangeMax = from.rangeMax;
+            r.rangeMin = from.rangeMin;
+            r.resolution = from.resolution;
+        }
+        std::memcpy(r.unitSymbol, from.unitSymbol, sizeof r.unitSymbol);
+        r.unitSymbol[sizeof r.unitSymbol - 1] = '\0';
+        const UnitInfo* unit = FindUnit(from.unit);
+        if (r.quantity != Quantity::UserDefined && unit != nullptr && unit->quantity == r.quantity)
+            ::SetUnit(r, from.unit);
+        else
+            ChooseAutomaticUnit(r);
     }
     LoadSymbolBitmaps();
     Validate();

@@ -5,6 +5,8 @@
 #include "device/DeviceModel.h"
 #include "shell/Messages.h"
 
+#include <algorithm>
+
 namespace {
 
 using Q = Quantity;
@@ -119,6 +121,46 @@ int FunctionCode(F function, S sensor)
         return OwnDescription;
     }
 }
+
+// The lowest value of the temperature-like function results for inputs the instruments
+// measure: the dew point by power law of dry air is -148.6 °C, the dew/frost point from the
+// saturation table never lies below -67 °C (where the table, extrapolated, reaches no vapour
+// pressure at all), the wet bulb lies at most a few kelvin below the air temperature, whose
+// sensors reach down to -50 °C, and so does the wind chill in the strongest wind (-99 °C); the
+// enthalpy of dry air at -100 °C, the lowest temperature any hygrometer row allows, is -100.5
+// kJ/kg.
+constexpr double LowestFunctionResult = -150;
+// The highest temperature the humidity sensors' rows allow (140 °C); a dew point and a wind
+// chill never lie above the air temperature.
+constexpr double HighestFunctionTemperature = 150;
+
+} // namespace
+
+SensorDescription FunctionResultDescription(const SensorDescription& row, F function)
+{
+    SensorDescription d = row;
+    switch (function) {
+    case F::WindChill:
+    case F::DewPoint:
+        d.rangeMax = std::max(d.rangeMax, HighestFunctionTemperature);
+        [[fallthrough]];
+    case F::DewFrostPoint:
+    case F::WetBulbTemperature:
+    case F::Enthalpy:
+        d.rangeMin = std::min(d.rangeMin, LowestFunctionResult);
+        break;
+    default:
+        return d;
+    }
+    // The limits and the calibration range follow the range as for a row.
+    d.widthSample = std::max(d.widthSample, d.rangeMax);
+    d.upperLimit = std::max(d.upperLimit, d.rangeMax);
+    d.calRangeMin = std::min(d.calRangeMin, d.rangeMin);
+    d.calRangeMax = std::max(d.calRangeMax, d.rangeMax);
+    return d;
+}
+
+namespace {
 
 constexpr int Rgb(int r, int g, int b)
 {

@@ -33,6 +33,15 @@ const SensorDescription* FindSensorDescription(int code);
 int DescriptionCode(ChannelType type, SensorType sensor, PredefinedFunctionId function,
                     int deviceType);
 
+// The description of a predefined function's result: `row` (the row its description code names,
+// or the one built from the record) with its range widened to hold every value the function
+// gives for inputs within the instruments' ranges. The dew/frost point and the wet bulb take the
+// row of the air temperature's sensor, whose minimum the dew point of dry air lies far below;
+// the enthalpy of air below 0 °C is negative; the dew point by power law and the wind chill have
+// no row of their own (0 to 100). Other functions keep their row.
+SensorDescription FunctionResultDescription(const SensorDescription& row,
+                                            PredefinedFunctionId function);
+
 // The built-in line style of channel ch for kind 0..4 (by ch mod 6): curves solid and 2
 // pixels wide, limit lines grey and 1 pixel wide.
 LineStyle GetDefaultChannelLineStyle(int ch, int kind);

@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString path = fuzzing::WriteInput(QStringLiteral("Sylmo_0_0.INI"), data, size);
     SelectSettingsFile(path);
     (void)ReadRecordFilesKeys();
-    (void)ReadFileNum();
+    (void)Settings().GetInt(QStringLiteral("RecordFiles"), QStringLiteral("FileNum"), 0);
     (void)Settings().GetInt(QStringLiteral("Simulator"), QStringLiteral("UseSimulator"), 0);
     Settings().WriteInt(ChangedSection, ChangedKey, 1);
     if (!Settings().Flush()) {

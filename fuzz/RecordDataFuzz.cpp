@@ -6,6 +6,7 @@
 #include "shell/ExceptionTools.h"
 #include "shell/Profile.h"
 
+#include <QDir>
 #include <cstring>
 
 namespace {
@@ -30,11 +31,20 @@ std::vector<RecordFileEntry> TwoFiles()
     return files;
 }
 
+// Writes an index of the two files into `directory`: its RecordData.bin, and the keys that
+// list the files into the settings file in use.
+void WriteIndex(const QString& directory, const std::vector<CommentRecord>& comments,
+                const CLimitHistory& limits)
+{
+    QDir().mkpath(directory);
+    WriteRecordIndex(directory, {Day, 60, 60}, comments, limits, TwoFiles());
+}
+
 // The settings file of the recording, listing the files.
 void SelectListingSettings()
 {
     SelectSettingsFile(fuzzing::Scratch() + QStringLiteral("/Sylmo_0_0.INI"));
-    WriteRecordFiles({Day, 60, 60}, TwoFiles());
+    WriteIndex(fuzzing::Scratch() + QStringLiteral("/listing"), {}, CLimitHistory());
 }
 
 } // namespace
@@ -53,11 +63,11 @@ std::vector<fuzzing::Seed> fuzzing::Seeds()
     limits.Append(Day, row);
     limits.Append(Day + 3600, row);
     std::vector<Seed> seeds;
-    const QString path = Scratch() + QStringLiteral("/seed.bin");
+    const QString directory = Scratch() + QStringLiteral("/seed");
     const auto add = [&](const char* name, const std::vector<CommentRecord>& comments,
                          const CLimitHistory& history) {
-        WriteRecordData(path, comments, history, TwoFiles());
-        seeds.push_back({name, ReadBack(path)});
+        WriteIndex(directory, comments, history);
+        seeds.push_back({name, ReadBack(directory + QStringLiteral("/RecordData.bin"))});
     };
     add("comments-and-limits.bin", {comment}, limits);
     add("files-only.bin", {}, CLimitHistory());
@@ -68,11 +78,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static const bool prepared = (SelectListingSettings(), true);
     (void)prepared;
-    const QString path = fuzzing::WriteInput(QStringLiteral("RecordData.bin"), data, size);
+    fuzzing::WriteInput(QStringLiteral("RecordData.bin"), data, size);
     try {
         RecordData index;
-        if (ReadRecordData(path, ReadFileNum(), index))
-            (void)ReadRecordFileEntries(index, fuzzing::Scratch(), path);
+        QStringList dropped;
+        if (ReadRecordData(fuzzing::Scratch(), index))
+            (void)ReadRecordFileEntries(index, fuzzing::Scratch(), dropped);
     } catch (const CException&) {
         // A damaged index is refused with an exception.
     }

@@ -95,14 +95,40 @@ ValueSpan AutoRange(const AxisRange& configured, std::span<const DataExtremes> d
         low = std::min(low, d.min);
         high = std::max(high, d.max);
     }
+    const double step = configured.resolution;
     if (high < low) {
         low = high;
-        high = high + configured.resolution;
+        high = high + step;
     }
     low = std::max(low, configured.min);
     high = std::min(high, configured.max);
-    if (high - low < configured.resolution)
-        high = low + configured.resolution;
+    if (high < low || data.empty()) {
+        // No data, or data wholly outside the configured range: one step from the low end.
+        if (high - low < step)
+            high = low + step;
+        return {low, high};
+    }
+    if (high - low < step) {
+        // A flat curve (or one flatter than a step) lies in the middle of its axis, one step
+        // either side, and not on the plot's bottom edge inside the frame; moved into the
+        // configured range where it stands at its edge.
+        const double middle = (low + high) / 2;
+        low = middle - step;
+        high = middle + step;
+        const double up = configured.min - low;
+        if (up > 0) {
+            low += up;
+            high += up;
+        }
+        const double down = high - configured.max;
+        if (down > 0) {
+            low -= down;
+            high -= down;
+        }
+        low = std::max(low, configured.min);
+        if (high - low < step)
+            high = low + step;
+    }
     return {low, high};
 }
 

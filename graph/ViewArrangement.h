@@ -109,8 +109,10 @@ struct DataExtremes
 };
 
 // The Auto zoom of an axis: the span of its channels' data, kept inside the configured range
-// and at least one resolution wide. Channels without data in the visible time are left out of
-// `data`.
+// and at least one resolution wide. Data flatter than one resolution lies in the middle, one
+// resolution either side (moved into the configured range at its edges), not on the lower edge
+// where a flat curve would hide in the frame. Channels without data in the visible time are left
+// out of `data`.
 ValueSpan AutoRange(const AxisRange& configured, std::span<const DataExtremes> data);
 
 // --- what the windows do ---

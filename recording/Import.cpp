@@ -88,7 +88,14 @@ CLimitHistory LimitHistoryOfFile(CRecordFile& file, const CChannelConfig& config
     return history;
 }
 
-void ConvertInterval(CRecordFile& source, const QString& destination, int interval)
+int CoarserInterval(int sourceInterval, int smallestInterval)
+{
+    const int source = std::max(sourceInterval, 1);
+    const int k = std::max((smallestInterval + source - 1) / source, 1);
+    return k * source;
+}
+
+void ConvertInterval(CRecordFile& source, const QString& destination, int smallestInterval)
 {
     ChannelMap map;
     const std::unique_ptr<CChannelConfig> config = ConfigurationOfFile(source, {}, map);
@@ -98,7 +105,8 @@ void ConvertInterval(CRecordFile& source, const QString& destination, int interv
     SortByTime(comments);
     const ProgramTime start = source.GetStartTime();
     const int n = source.GetChannelCount();
-    const int k = std::max(interval / source.GetInterval(), 1);
+    const int interval = CoarserInterval(source.GetInterval(), smallestInterval);
+    const int k = interval / std::max(source.GetInterval(), 1);
     const int sourceCount = source.GetSampleCount();
     const int count = sourceCount > 0 ? std::max(sourceCount / k, 1) : 0;
 
@@ -162,7 +170,7 @@ bool ImportDataFile(const QString& source, CLoggerDoc& recording, int smallestIn
         // The copy's name was free: a copy that fails half way (a full disk) or that the
         // recording does not take is removed again, so no stray file is left behind.
         copy = destination;
-        ConvertInterval(file, destination, std::max(file.GetInterval(), smallestInterval));
+        ConvertInterval(file, destination, smallestInterval);
         file.Close();
         if (!recording.ImportFile(destination, assignment, imported))
             ThrowFlow(kSource, __LINE__);

@@ -28,10 +28,17 @@ ConfigurationOfFile(CRecordFile& file, const ChannelConfigContext& context, Chan
 CLimitHistory LimitHistoryOfFile(CRecordFile& file, const CChannelConfig& config,
                                  const ChannelMap& map);
 
-// Writes `destination` from the open `source` at `interval` seconds: every k-th sample
-// (k = interval / source interval, at least 1), all limit records and comments. The copy is
-// always a version-200 file.
-void ConvertInterval(CRecordFile& source, const QString& destination, int interval);
+// The interval of a copy of a file recorded at `sourceInterval` on a device that records no
+// faster than `smallestInterval`: the smallest whole multiple of the source interval that is not
+// below the smallest interval (k = ceil(smallest / source), k x source), so that every copied
+// sample keeps its true time. The Part's "the larger of the two" labelled rows at times they
+// were not taken whenever the smallest interval is no multiple of the source's.
+int CoarserInterval(int sourceInterval, int smallestInterval);
+
+// Writes `destination` from the open `source` at CoarserInterval(source interval,
+// `smallestInterval`): every k-th sample (k = that interval / source interval), all limit records
+// and comments. The copy is always a version-200 file.
+void ConvertInterval(CRecordFile& source, const QString& destination, int smallestInterval);
 
 // The questions of the import command, answered by the wizard of the user interface.
 class IImportUi
@@ -48,8 +55,8 @@ public:
 };
 
 // The import command after the file dialog: copies `source` into the data directory (at the
-// device's smallest interval when the file is finer) and adds it to `recording`. Failures are
-// logged and shown with message 5853 through the document's host; false when nothing was
-// imported (also after No or Cancel).
+// smallest multiple of its interval the device can record when the file is finer) and adds it to
+// `recording`. Failures are logged and shown with message 5853 through the document's host; false
+// when nothing was imported (also after No or Cancel).
 bool ImportDataFile(const QString& source, CLoggerDoc& recording, int smallestInterval,
                     IImportUi& ui);

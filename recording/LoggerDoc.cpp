@@ -487,7 +487,7 @@ void CLoggerDoc::StopRecording()
 void CLoggerDoc::SaveRecordIndex()
 {
     if (m_recording)
-        WriteRecordIndex(m_dataDirectory, {m_startTime, m_minInterval, m_currentInterval},
+        WriteRecordIndex(m_dataDirectory, {m_startTime, GetMinInterval(), m_currentInterval},
                          m_comments, m_limits, m_files);
 }
 

@@ -17,6 +17,7 @@
 #include "recording/RecordIndex.h"
 
 #include <QString>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -110,7 +111,15 @@ public:
     const QString& GetDataDirectory() const { return m_dataDirectory; }
     bool IsRecordingDoc() const { return m_recording; }
     ProgramTime GetStartTime() const { return m_startTime; }
-    int GetMinInterval() const { return m_minInterval; }
+    // The smallest interval of the document's files, whenever it is read or written (the
+    // stored key only while there is no file).
+    int GetMinInterval() const
+    {
+        int least = m_files.empty() ? m_minInterval : m_files.front().interval;
+        for (const RecordFileEntry& f : m_files)
+            least = std::min(least, f.interval);
+        return least;
+    }
     int GetCurrentInterval() const { return m_currentInterval; }
     int GetFileCount() const { return int(m_files.size()); }
     const RecordFileEntry& GetFile(int i) const { return m_files[std::size_t(i)]; }

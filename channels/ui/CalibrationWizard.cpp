@@ -67,7 +67,8 @@ private:
 };
 
 // Steps 2, 5 and 8: explanations. Before the lower and upper point the device is read as the
-// page is left, so the next page starts at the value the sensor delivers now.
+// page is left, so the next page starts at the value the sensor delivers now; a value the user
+// set on that page before (and came back from) stays as the user left it.
 class CCalPagePrepare : public CCalPage
 {
 public:
@@ -78,7 +79,7 @@ public:
 
     bool validatePage() override
     {
-        if (m_reading == nullptr)
+        if (m_reading == nullptr || m_session.IsSetByUser(m_reading))
             return true;
         double value = 0;
         if (m_session.ReadMeasuredNow(&value))
@@ -177,8 +178,11 @@ public:
     {
         m_bar->SetMode(true, true);
         m_bar->setFocusPolicy(Qt::NoFocus);
-        connect(m_bar, &CAdvScrollBar::ScrollChanged, this,
-                [this](int, int position) { ShowValue(m_session.Scale().ValueAt(position)); });
+        connect(m_bar, &CAdvScrollBar::ScrollChanged, this, [this](int, int position) {
+            m_changedByUser = true;
+            ShowValue(m_session.Scale().ValueAt(position));
+        });
+        connect(m_edit, &QLineEdit::textEdited, this, [this] { m_changedByUser = true; });
     }
 
     void initializePage() override
@@ -189,6 +193,7 @@ public:
         if (m_measuredText != nullptr)
             m_measuredText->setText(m_session.FormatValueWithUnit(m_session.Points().*m_measured));
         ShowValue(m_session.Points().*m_value);
+        m_changedByUser = false;
         m_edit->setFocus();
         m_edit->selectAll();
     }
@@ -203,6 +208,8 @@ public:
             return false;
         }
         m_session.Points().*m_value = entry.value;
+        if (m_changedByUser)
+            m_session.MarkSetByUser(m_value);
         ShowValue(entry.value);
         return true;
     }
@@ -220,6 +227,8 @@ private:
     CAdvScrollBar* m_bar;
     QLabel* m_unit;
     QLabel* m_measuredText;
+    // The user typed into the field or moved the spin bar since the page was shown.
+    bool m_changedByUser = false;
 };
 
 constexpr int OldPointIds[4] = {1118, 1119, 1120, 1121};

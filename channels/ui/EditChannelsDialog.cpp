@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -117,8 +118,13 @@ CEditChannelsDialog::CEditChannelsDialog(const CChannelConfig& source, QWidget* 
 
     connect(m_list, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current) { OnSelectionChanged(current); });
+    connect(m_list, &QTreeWidget::itemChanged, this,
+            [this](QTreeWidgetItem* item, int column) { OnOnBoxChanged(item, column); });
+    connect(m_list, &QTreeWidget::itemPressed, this,
+            [this](QTreeWidgetItem* item, int column) { OnListPressed(item, column); });
     connect(m_list, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item, int column) { OnListClicked(item, column); });
+    m_list->installEventFilter(this);
     for (QRadioButton* button : m_types)
         connect(button, &QRadioButton::toggled, this, [this](bool on) {
             if (on)
@@ -183,6 +189,7 @@ void CEditChannelsDialog::FillChoices()
 void CEditChannelsDialog::FillChannelList()
 {
     m_showing = true;
+    m_pressedItem = nullptr;
     m_list->clear();
     for (int ch = 0; ch < ChannelCount; ++ch) {
         auto* item = new QTreeWidgetItem(m_list);
@@ -196,8 +203,8 @@ void CEditChannelsDialog::FillChannelList()
 void CEditChannelsDialog::RefreshRow(int ch)
 {
     QTreeWidgetItem* item = m_list->topLevelItem(ch);
-    // The mark is shown as a check box but toggled by the dialog, for a click anywhere in
-    // the column.
+    // The mark is a check box: the box itself, a click anywhere in its column and Space on the
+    // row toggle it, and its change switches the channel (OnOnBoxChanged).
     item->setCheckState(OnColumn, m_config.IsChannelOn(ch) ? Qt::Checked : Qt::Unchecked);
     item->setText(NameColumn, m_config.GetChannelName(ch));
 }
@@ -355,6 +362,10 @@ bool CEditChannelsDialog::StoreChannel()
         }
     }
     double range[3] = {};
+    // The old formula is discarded and any text that is not empty is compiled,
+    // whatever the type; a formula channel with an empty text gets the formula "0".
+    const QString formulaText = m_formula->text().trimmed();
+    const bool storeFormula = type == ChannelType::Formula || !formulaText.isEmpty();
     FormulaTree formula;
     if (type == ChannelType::Formula) {
         QLineEdit* fields[3] = {m_rangeMin, m_rangeMax, m_resolution};
@@ -368,9 +379,10 @@ bool CEditChannelsDialog::StoreChannel()
             return Refuse(m_rangeMin, LoadString(9711));
         if (range[2] <= 0)
             return Refuse(m_resolution, LoadString(9712));
-        const QString text = m_formula->text().trimmed();
+    }
+    if (storeFormula) {
         const FormulaCompileResult compiled =
-            formula.Compile(text.isEmpty() ? QStringLiteral("0") : text);
+            formula.Compile(formulaText.isEmpty() ? QStringLiteral("0") : formulaText);
         if (!compiled.ok)
             return Refuse(m_formula, FormatString(5928, FormulaTree::ErrorText(compiled.error)),
                           compiled.position);
@@ -388,10 +400,11 @@ bool CEditChannelsDialog::StoreChannel()
     const int arguments[2] = {std::max(0, m_arguments[0]->CurrentChannel()),
                               std::max(0, m_arguments[1]->CurrentChannel())};
     m_config.SetFunction(ch, PredefinedFunctionId(m_function->currentData().toInt()), arguments);
-    if (type == ChannelType::Formula) {
+    // Another type has discarded the formula already (SetChannelType).
+    if (storeFormula)
         m_config.SetFormula(ch, m_formula->text());
+    if (type == ChannelType::Formula)
         m_config.SetMeasuringRange(ch, range[0], range[1], range[2]);
-    }
     m_config.SetSymbolIndex(ch, m_symbol->value());
     m_config.SetLogScale(ch, m_logScale->isChecked());
     m_config.SetHorizontalLines(ch, m_horizontalLines->isChecked());
@@ -424,14 +437,53 @@ void CEditChannelsDialog::OnSelectionChanged(QTreeWidgetItem* current)
     ShowChannel(ch);
 }
 
-void CEditChannelsDialog::OnListClicked(QTreeWidgetItem* item, int column)
+void CEditChannelsDialog::OnOnBoxChanged(QTreeWidgetItem* item, int column)
 {
-    if (column != OnColumn)
+    if (column != OnColumn || item == nullptr)
         return;
     const int ch = m_list->indexOfTopLevelItem(item);
-    m_config.SetChannelOn(ch, !m_config.IsChannelOn(ch));
-    RefreshRow(ch);
+    const bool on = item->checkState(OnColumn) == Qt::Checked;
+    if (ch < 0 || on == m_config.IsChannelOn(ch))
+        return;
+    m_config.SetChannelOn(ch, on);
     ShowStatus();
+}
+
+void CEditChannelsDialog::ToggleOnBox(QTreeWidgetItem* item)
+{
+    if (item != nullptr)
+        item->setCheckState(OnColumn, item->checkState(OnColumn) == Qt::Checked ? Qt::Unchecked
+                                                                                : Qt::Checked);
+}
+
+void CEditChannelsDialog::OnListPressed(QTreeWidgetItem* item, int column)
+{
+    m_pressedItem = column == OnColumn ? item : nullptr;
+    if (m_pressedItem != nullptr)
+        m_pressedState = item->checkState(OnColumn);
+}
+
+void CEditChannelsDialog::OnListClicked(QTreeWidgetItem* item, int column)
+{
+    // A click on the box has toggled it already; one beside it toggles it here.
+    const bool besideTheBox =
+        column == OnColumn && item == m_pressedItem && item->checkState(OnColumn) == m_pressedState;
+    m_pressedItem = nullptr;
+    if (besideTheBox)
+        ToggleOnBox(item);
+}
+
+bool CEditChannelsDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Space || key->key() == Qt::Key_Select) &&
+            key->modifiers() == Qt::NoModifier && m_list->currentItem() != nullptr) {
+            ToggleOnBox(m_list->currentItem());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void CEditChannelsDialog::OnTypeChosen()

@@ -32,6 +32,10 @@ public:
     // channels hold; otherwise says which channels are at fault and stays open.
     void accept() override;
 
+protected:
+    // Space on the channel list switches the current row's channel, as a click on its box.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void FillChoices();
     void FillChannelList();
@@ -49,6 +53,11 @@ private:
     ChannelType ChosenType() const;
 
     void OnSelectionChanged(QTreeWidgetItem* current);
+    // Every change of a row's "On" box (mouse, keyboard, the dialog) reaches the configuration
+    // and the status line here.
+    void OnOnBoxChanged(QTreeWidgetItem* item, int column);
+    void ToggleOnBox(QTreeWidgetItem* item);
+    void OnListPressed(QTreeWidgetItem* item, int column);
     void OnListClicked(QTreeWidgetItem* item, int column);
     void OnTypeChosen();
     void OnSensorOrFunctionChosen();
@@ -63,6 +72,10 @@ private:
     int m_channel = 0;
     // Set while the dialog itself fills controls, so their change signals edit nothing.
     bool m_showing = false;
+    // The row whose "On" column the mouse went down on, and its box then: a click beside the
+    // box, which does not toggle it by itself, toggles it on release.
+    QTreeWidgetItem* m_pressedItem = nullptr;
+    int m_pressedState = 0;
 
     QTreeWidget* m_list = nullptr;
     QLineEdit* m_name = nullptr;

@@ -6,11 +6,14 @@
 
 #include "graph/ui/LoggerView.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QSvgGenerator>
 
 namespace {
@@ -71,6 +74,23 @@ bool ParseOptions(const QStringList& args, PlotOptions& o, QString& error)
     }
     CliOption(args, QStringLiteral("--channels"), &o.channels, &error);
     return error.isEmpty();
+}
+
+// The SVG generator declares the picture's width and height as a physical size (millimetres at
+// its 72 dots per inch), which other programs open a third larger than asked; the root element
+// declares them in pixels instead, the size of its view box.
+QByteArray SizeInPixels(QByteArray svg, QSize size)
+{
+    const qsizetype begin = svg.indexOf("<svg");
+    const qsizetype end = begin < 0 ? -1 : svg.indexOf('>', begin);
+    if (end < 0)
+        return svg;
+    QString root = QString::fromUtf8(svg.mid(begin, end - begin));
+    static const QRegularExpression width(QStringLiteral("\\bwidth=\"[^\"]*\""));
+    static const QRegularExpression height(QStringLiteral("\\bheight=\"[^\"]*\""));
+    root.replace(width, QStringLiteral("width=\"%1\"").arg(size.width()));
+    root.replace(height, QStringLiteral("height=\"%1\"").arg(size.height()));
+    return svg.left(begin) + root.toUtf8() + svg.mid(end);
 }
 
 class PlotCommand
@@ -139,13 +159,21 @@ private:
             return true;
         }
         if (suffix == QLatin1String("svg")) {
-            QSvgGenerator svg;
-            svg.setFileName(m_o.out);
-            svg.setSize(m_o.size);
-            svg.setViewBox(QRect(QPoint(0, 0), m_o.size));
-            Draw(svg);
-            return QFileInfo::exists(m_o.out) ||
-                   Fail(m_o.out + QStringLiteral(": cannot be written"));
+            QBuffer buffer;
+            buffer.open(QIODevice::WriteOnly);
+            {
+                QSvgGenerator svg;
+                svg.setOutputDevice(&buffer);
+                svg.setSize(m_o.size);
+                svg.setViewBox(QRect(QPoint(0, 0), m_o.size));
+                Draw(svg);
+            }
+            QFile file(m_o.out);
+            const QByteArray text = SizeInPixels(buffer.data(), m_o.size);
+            if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() ||
+                !file.flush())
+                return Fail(m_o.out + QStringLiteral(": cannot be written"));
+            return true;
         }
         if (suffix == QLatin1String("pdf")) {
             QPdfWriter pdf(m_o.out);

@@ -121,7 +121,7 @@ void CAxisWnd::DrawTicksOnly()
 void CAxisWnd::ScrollContents(int pixels, int which)
 {
     if (which == 2) {
-        if (std::abs(pixels) < m_graph->width())
+        if (std::abs(pixels) < m_graph->width() && !m_view.ShowsNoChannel())
             m_graph->scroll(pixels, 0);
         else
             m_graph->update();
@@ -143,7 +143,7 @@ void CAxisWnd::Draw(QPainter& painter, const QRect& update, int y0, bool printer
     const int w = width();
     const int h = height();
     const int m = BottomMargin();
-    const bool active = m_view.GetActivePanel() == m_panelIndex;
+    const bool active = m_view.IsHighlighted(m_panelIndex);
     // `update` is in panel coordinates; the output lies y0 lower.
     const QRect target = update.translated(0, y0);
     if (!printer)

@@ -6,12 +6,14 @@
 #include "graph/ui/AxisWnd.h"
 #include "graph/ui/CommentDialog.h"
 #include "graph/ui/LoggerView.h"
+#include "graph/ui/PaletteSystemColours.h"
 #include "recording/LoggerDoc.h"
 #include "shell/ExceptionTools.h"
 #include "shell/Messages.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -24,6 +26,8 @@ namespace {
 // A dragged rectangle smaller than this in either direction is a click, not a zoom.
 constexpr int kMinZoomRectangle = 10;
 constexpr unsigned kCommentOutsideText = 5962;
+// "Click a channel's picture in the current data bar to show the channel here."
+constexpr unsigned kEmptyViewText = 9790;
 
 // The last readout point, shared by the plot windows of the program.
 struct Readout
@@ -112,6 +116,24 @@ void CGraphWnd::Draw(QPainter& painter, const QRect& update, int x0, int y0, boo
         drawing.grid[k] = view.IsGridOn(k);
     view.Painter().Draw(painter, view.Document(), view.GetPlotPanel(m_panel.GetPanelIndex()), *this,
                         drawing);
+    if (!printer && view.ShowsNoChannel())
+        DrawEmptyViewHint(painter, QRect(QPoint(x0, y0), size()));
+}
+
+void CGraphWnd::DrawEmptyViewHint(QPainter& painter, const QRect& plot) const
+{
+    // One line in the middle of the plot, in the comment text's colour and font size.
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(15);
+    const QFontMetrics metrics(font);
+    const QString text = metrics.elidedText(LoadString(kEmptyViewText), Qt::ElideRight,
+                                            std::max(plot.width() - 8, 0));
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(ColourOf(ColourObject::GraphCommentText));
+    painter.drawText(plot, Qt::AlignCenter | Qt::TextSingleLine, text);
+    painter.restore();
 }
 
 void CGraphWnd::paintEvent(QPaintEvent* event)

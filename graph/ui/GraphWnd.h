@@ -52,6 +52,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // The line that tells how to add a channel, in the middle of a view that shows none.
+    void DrawEmptyViewHint(QPainter& painter, const QRect& plot) const;
     void PlaceComment(QPoint at);
     void ZoomToRectangle(QRect rectangle);
 

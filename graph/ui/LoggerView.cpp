@@ -19,6 +19,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <vector>
 
@@ -215,6 +216,14 @@ QString CLoggerView::GetAxisUnitText(int panel, int side) const
 {
     const int ch = GetChannel(panel, side, 0);
     return ch < 0 ? QString() : u'[' + m_channels->GetUnitSymbol(ch) + u']';
+}
+
+bool CLoggerView::ShowsNoChannel() const
+{
+    for (int i = 0; i < m_layout.panelCount; ++i)
+        if (GetChannelCount(i, LeftSide) > 0 || GetChannelCount(i, RightSide) > 0)
+            return false;
+    return true;
 }
 
 bool CLoggerView::IsGridOn(int k) const
@@ -805,7 +814,7 @@ void CLoggerView::FollowNewSample()
         const int shift = end.result * width;
         for (int i = 0; i < m_layout.panelCount; ++i) {
             CGraphWnd& graph = m_panels[std::size_t(i)]->Graph();
-            if (end.result < m_timeAxis.GetVisibleDivisions() - 1)
+            if (end.result < m_timeAxis.GetVisibleDivisions() - 1 && !ShowsNoChannel())
                 graph.scroll(-shift, 0);
             else
                 graph.update();
@@ -844,6 +853,8 @@ void CLoggerView::Render(QPainter& painter, const QRect& target, bool printer)
     }
     painter.setViewport(viewport);
     painter.setWindow(m_printPlot);
+    // A picture has no active panel: every frame in the colours of a panel that is not active.
+    const QScopedValueRollback<bool> rendering(m_rendering, true);
     const int topY = top->y();
     for (int i = m_layout.panelCount - 1; i >= 0; --i) {
         CAxisWnd& panel = *m_panels[std::size_t(i)];

@@ -97,8 +97,13 @@ public:
     CAxisWnd* GetPanelWindow(int i) const;
     int GetPanelCount() const { return m_layout.panelCount; }
     int GetActivePanel() const { return m_layout.activePanel; }
+    // Whether panel i draws its frame and ticks in the active colours: the active panel on
+    // screen; a picture or a printed page has no active panel.
+    bool IsHighlighted(int i) const { return !m_rendering && i == m_layout.activePanel; }
     void SetActivePanel(int i);
     const ViewLayout& Layout() const { return m_layout; }
+    // No panel shows a channel: the plot says how to add one (and is drawn whole, not scrolled).
+    bool ShowsNoChannel() const;
     // The panel's channels as the plot drawing takes them.
     PlotPanel GetPlotPanel(int panel) const;
     int GetChannelCount(int panel, int side) const;
@@ -184,4 +189,5 @@ private:
     QFont m_nameFont;
     QRect m_printPlot;
     bool m_previewing = false;
+    bool m_rendering = false; // Render draws a picture or a page
 };

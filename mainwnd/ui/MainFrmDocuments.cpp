@@ -60,7 +60,16 @@ CLoggerView* CMainFrame::OpenRecordingWindow()
     CLoggerDoc* document = RecordingDocument();
     if (document == nullptr)
         return nullptr;
-    return OpenDocumentWindow(*document, m_viewCounter++);
+    const int layoutNumber = m_viewCounter++;
+    ViewLayout stored;
+    const bool restored = GetLayout(document->Layouts(), layoutNumber, stored);
+    CLoggerView* view = OpenDocumentWindow(*document, layoutNumber);
+    // A window without a stored arrangement shows the first channel of the current data bar
+    // instead of an empty graph (a data file's first window shows all its channels).
+    if (!restored && view != nullptr && view->ShowsNoChannel() && m_app != nullptr &&
+        m_app->ChannelConfig() != nullptr)
+        view->ToggleDataBarChannel(*m_app->ChannelConfig(), 0);
+    return view;
 }
 
 CLoggerView* CMainFrame::OpenDocumentWindow(CLoggerDoc& document, int layoutNumber)

@@ -3,6 +3,7 @@
 
 #include "channels/ChanConf.h"
 #include "channels/ui/ChannelAssignmentListBox.h"
+#include "recording/Import.h"
 #include "shell/Messages.h"
 #include "shell/ui/DialogLayout.h"
 
@@ -20,7 +21,8 @@ CImportPage1::CImportPage1(const ImportSheetData& data)
     Control<QLabel>(form, 1278)->setText(FormatString(5949, FormatDuration(data.interval)));
     Control<QLabel>(form, 1279)
         ->setText(data.interval < data.smallestInterval
-                      ? FormatString(5951, FormatDuration(data.smallestInterval))
+                      ? FormatString(5951, FormatDuration(CoarserInterval(data.interval,
+                                                                          data.smallestInterval)))
                       : QString());
 }
 

@@ -1,6 +1,8 @@
 // Computing a poll, repairing a configuration, limits, relays and calibration.
 #include "channels/ChanConf.h"
 #include "channels/ChannelDefaults.h"
+#include "channels/PredefinedFunctions.h"
+#include "channels/Psychrometrics.h"
 
 #include "support/TestSupport.h"
 
@@ -484,5 +486,102 @@ TEST(ChannelConfig, DataBarList)
     config.SetDataBarMode(3);
     EXPECT_EQ(config.GetDataBarMode(), 2);
 }
+
+} // namespace
+
+namespace {
+
+// The channels of the predefined functions take ranges that hold every value
+// the functions give for the inputs the instruments measure, so no computed value is cut by the
+// range clamp. The hygro-thermometers' default functions, plus a dew point by power law and a
+// wind chill (with the humidity channel as its wind), over the temperature and humidity sensors'
+// whole ranges, at three ambient pressures. Left out is air near the boiling point of water at
+// its pressure (vapour pressure above 90 % of the ambient pressure): there the mixing ratios and
+// the enthalpy grow without bound, and their rows' maxima (a million, 100000 kJ/kg) stay.
+class FunctionRanges : public testing::TestWithParam<int>
+{
+};
+
+TEST_P(FunctionRanges, NoComputedValueIsCutByItsRange)
+{
+    CFixedInputs inputs;
+    CFixedPressure pressure;
+    ChannelConfigContext context;
+    context.deviceType = GetParam();
+    context.inputs = &inputs;
+    context.pressure = &pressure;
+    CChannelConfig config(context);
+    config.ResetToDefaults();
+    const int extra[2] = {60, 61};
+    const int arguments[2] = {0, 1};
+    config.SetChannelType(extra[0], ChannelType::PredefinedFunction);
+    config.SetFunction(extra[0], PredefinedFunctionId::DewPoint, arguments);
+    config.SetChannelType(extra[1], ChannelType::PredefinedFunction);
+    config.SetFunction(extra[1], PredefinedFunctionId::WindChill, arguments);
+    for (const int ch : extra) {
+        config.SetChannelOn(ch, true);
+        config.ApplyDescription(ch);
+    }
+    ASSERT_EQ(config.GetChannelType(0), ChannelType::StandardSensor);
+    const double low = config.GetRangeMin(0);
+    const double high = config.GetRangeMax(0);
+    int checked = 0;
+    for (const int pascal : {101325, 70000, 110000}) {
+        pressure.pascal = pascal;
+        for (int step = 0; step <= 24; ++step) {
+            const double ta = low + (high - low) * step / 24;
+            for (const double rh : {0.0, 0.1, 1.0, 10.0, 50.0, 100.0}) {
+                std::vector<double> raw(std::size_t(config.InputCount()), NoValue);
+                raw[0] = ta;
+                raw[1] = rh;
+                std::vector<double> values(ChannelCount);
+                config.ComputeChannelValues(raw.data(), values.data());
+                PsychroState state;
+                state.Set(float(ta), float(rh / 100), float(pascal));
+                if (state.Result(PredefinedFunctionId::PercentByVolume) > 0.9)
+                    continue;
+                for (int ch = 2; ch < ChannelCount; ++ch) {
+                    if (!config.IsChannelOn(ch) ||
+                        config.GetChannelType(ch) != ChannelType::PredefinedFunction)
+                        continue;
+                    const PredefinedFunctionId f = config.Record(ch)->function;
+                    const double pair[2] = {ta, rh};
+                    const double expected =
+                        int(f) >= 2 && int(f) <= 17
+                            ? state.Result(f)
+                            : CallPredefinedFunction(f, FunctionContext{state, pascal}, 2, pair);
+                    const double tolerance =
+                        std::max(config.GetResolution(ch) * 0.01, std::abs(expected) * 1e-6);
+                    EXPECT_NEAR(values[std::size_t(ch)], expected, tolerance)
+                        << config.GetChannelName(ch).toStdString() << " (channel " << ch << ") at "
+                        << ta << " °C, " << rh << " %, " << pascal << " Pa; range "
+                        << config.GetRangeMin(ch) << " to " << config.GetRangeMax(ch);
+                    ++checked;
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 1000);
+
+    // The review's example: -10 °C and 10 % at standard pressure.
+    if (GetParam() == 0) {
+        pressure.pascal = 101325;
+        std::vector<double> raw(std::size_t(config.InputCount()), NoValue);
+        raw[0] = -10;
+        raw[1] = 10;
+        std::vector<double> values(ChannelCount);
+        config.ComputeChannelValues(raw.data(), values.data());
+        EXPECT_NEAR(values[3], -33.6, 0.1) << "dew/frost point";
+        EXPECT_NEAR(values[7], -9.7, 0.1) << "enthalpy";
+        // A measured input keeps its sensor's range.
+        EXPECT_EQ(config.GetRangeMin(0), -20);
+        EXPECT_EQ(config.GetRangeMin(1), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(HygroThermometers, FunctionRanges, testing::Values(0, 3, 12, 13),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "Device" + std::to_string(info.param);
+                         });
 
 } // namespace

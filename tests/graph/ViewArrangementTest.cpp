@@ -648,8 +648,12 @@ INSTANTIATE_TEST_SUITE_P(
     AutoRange, Auto,
     testing::Values(AutoCase{"SmallestMinimumToLargestMaximum", {{10, 20}, {5, 15}}, 5, 20},
                     AutoCase{"ClippedToTheConfiguredRange", {{-30, 70}}, -20, 60},
-                    AutoCase{"FlatDataIsOneResolutionWide", {{12, 12}}, 12, 12.5},
-                    AutoCase{"NarrowerThanAResolutionIsWidened", {{12, 12.2}}, 12, 12.5},
+                    // A flat curve lies in the middle of its axis, one
+                    // resolution step either side, not on the bottom edge.
+                    AutoCase{"FlatDataLiesInTheMiddle", {{12, 12}}, 11.5, 12.5},
+                    AutoCase{"NarrowerThanAResolutionLiesInTheMiddle", {{12, 12.2}}, 11.6, 12.6},
+                    AutoCase{"FlatAtTheRangeMinimumStaysInTheRange", {{-20, -20}}, -20, -19},
+                    AutoCase{"FlatAtTheRangeMaximumStaysInTheRange", {{60, 60}}, 59, 60},
                     AutoCase{"NoDataGivesTheConfiguredMinimum", {}, -20, -19.5},
                     AutoCase{"DataAboveTheRangeStartsAtIt", {{80, 90}}, 80, 80.5}),
     [](const testing::TestParamInfo<AutoCase>& info) { return info.param.name; });

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstring>
 
 using namespace fixtures;
 
@@ -72,6 +73,57 @@ TEST_F(RecordingFixture, ACoarserCopyKeepsEveryKthSampleLimitsAndComments)
     one.OpenForReading(Path(QStringLiteral("one.fwa")));
     EXPECT_EQ(one.GetSampleCount(), 1);
     EXPECT_EQ(one.MapSamples(-1)[0], 0.0f);
+}
+
+// A 3 s file on a device whose smallest interval is 5 s is copied at 6 s, every
+// second row, so each copied value keeps its true time (not every row labelled 5 s apart).
+TEST_F(RecordingFixture, ACoarserCopyIsAWholeMultipleOfTheSourceInterval)
+{
+    DataFile f = Seconds(30, {"A", "B"});
+    f.intervalMs = 3000;
+    f.limits = {{0, {30, 40}, {1, 2}}, {12, {31, 41}, {3, 4}}}; // the second at 36 s
+    WriteBytes(Path(QStringLiteral("three.fwa")), Version200(f));
+    CRecordFile source;
+    source.OpenForReading(Path(QStringLiteral("three.fwa")));
+    ConvertInterval(source, Path(QStringLiteral("six.fwa")), 5);
+    CRecordFile copy;
+    copy.OpenForReading(Path(QStringLiteral("six.fwa")));
+    EXPECT_EQ(copy.GetInterval(), 6);
+    ASSERT_EQ(copy.GetSampleCount(), 15);
+    const MappedSamples rows = copy.MapSamples(-1);
+    for (int r = 0; r < 15; ++r) // source row k was taken at 3 k seconds and holds k
+        EXPECT_EQ(rows[std::size_t(r) * 2], float(2 * r)) << r;
+    EXPECT_EQ(CRecordFile::LimitRecordIndex(copy.ReadLimitRecords(), 2, 1), 6); // 36 s at 6 s
+}
+
+TEST_F(RecordingFixture, AnImportedFileKeepsEveryValueAtItsTrueTime)
+{
+    auto doc = OpenRecording(false);
+    ASSERT_TRUE(doc->StartRecording());
+    Append(*doc, 3);
+    QTemporaryDir elsewhere;
+    const QString outside = elsewhere.filePath(QStringLiteral("three-seconds.fwa"));
+    DataFile f = Seconds(1200, {"Temperature", "Other"}); // one hour at 3 s
+    f.intervalMs = 3000;
+    WriteBytes(outside, Version200(f));
+    struct Wizard : IImportUi
+    {
+        bool ConfirmOverlap() override { return true; }
+        bool RunWizard(const QString&, ProgramTime, ProgramTime, int, int,
+                       const std::vector<StoredChannel>&, std::int32_t*) override
+        {
+            return true;
+        }
+    } wizard;
+    ASSERT_TRUE(ImportDataFile(outside, *doc, 5, wizard));
+    ASSERT_EQ(doc->GetFileCount(), 2);
+    EXPECT_EQ(doc->GetFile(0).interval, 6);
+    EXPECT_EQ(doc->GetFile(0).sampleCount * doc->GetFile(0).interval, 3600); // still one hour
+    for (int seconds : {0, 6, 60, 1800, 3594}) {
+        PointData point;
+        ASSERT_TRUE(doc->GetPointData(f.start + seconds, point)) << seconds;
+        EXPECT_EQ(point.value[0], float(seconds / 3)) << seconds;
+    }
 }
 
 struct FinishingWizard : IImportUi
@@ -160,6 +212,38 @@ TEST_F(RecordingFixture, AnOldFileOpensAsDocumentAndIsSavedUnderANewName)
     EXPECT_EQ(CRecordFile::LimitRecordUpper(saved.ReadLimitRecords(), 2, 1, 1), 41.0f);
     EXPECT_EQ(fixtures::ReadBytes(Path(QStringLiteral("old.fwa"))).left(4),
               QByteArray("\x65\0\0\0", 4)); // the source stays as it was
+}
+
+// A data file's channels keep the quantity, unit and range they were recorded
+// with; the running device's description of a channel of their kind (an immediate value is a
+// plain number on the hygro-thermometer) gives only limits and calibration points.
+TEST_F(RecordingFixture, AFilesChannelsKeepTheirQuantityAndUnit)
+{
+    DataFile f = Seconds(4, {"Temperature", "Humidity"});
+    QByteArray bytes = Version200(f);
+    ChannelRecord temperature = MakeRecord("Temperature"); // an immediate value in °C
+    temperature.resolution = 0.1;
+    std::memcpy(bytes.data() + CRecordFile::ChannelRecordOffset, &temperature, sizeof temperature);
+    ChannelRecord humidity = MakeRecord("Humidity");
+    humidity.quantity = Quantity::Humidity;
+    humidity.unit = UnitId::Percent;
+    std::strcpy(humidity.unitSymbol, "%");
+    humidity.rangeMin = 0;
+    humidity.rangeMax = 100;
+    humidity.resolution = 0.1;
+    std::memcpy(bytes.data() + CRecordFile::ChannelRecordOffset + sizeof(ChannelRecord), &humidity,
+                sizeof humidity);
+    WriteBytes(Path(QStringLiteral("units.fwa")), bytes);
+    CLoggerDoc doc;
+    ASSERT_TRUE(doc.OpenFile(Path(QStringLiteral("units.fwa")), Data(), {}));
+    const CChannelConfig& channels = doc.GetChannelConfig();
+    EXPECT_EQ(channels.GetQuantity(0), Quantity::Temperature);
+    EXPECT_EQ(channels.GetUnitSymbol(0), QString::fromUtf8("\u00B0C"));
+    EXPECT_EQ(channels.GetRangeMin(0), -50);
+    EXPECT_EQ(channels.GetRangeMax(0), 150);
+    EXPECT_EQ(channels.GetQuantity(1), Quantity::Humidity);
+    EXPECT_EQ(channels.GetUnitSymbol(1), QStringLiteral("%"));
+    EXPECT_EQ(channels.ToDisplayUnit(0, 21.5), 21.5);
 }
 
 TEST_F(RecordingFixture, AnOldFilesChannelsKeepTheUnitTextOfTheFile)

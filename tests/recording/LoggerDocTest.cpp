@@ -100,6 +100,26 @@ TEST_F(RecordingFixture, ARecordingResumesAfterTheProgramEndedWithoutSaving)
         ASSERT_EQ(segments[0].first[2 * k], float(k));
 }
 
+// The minimum interval is the smallest interval of the recording's files,
+// in the settings as soon as the first file is named there, and after the program was killed.
+TEST_F(RecordingFixture, TheMinimumIntervalIsThatOfTheFilesAfterAKill)
+{
+    config.SetRecordingInterval(1);
+    {
+        auto doc = OpenRecording(false);
+        ASSERT_TRUE(doc->StartRecording());
+        Append(*doc, 5);
+        EXPECT_EQ(ReadRecordFilesKeys().minInterval, 1);
+        EXPECT_EQ(doc->GetMinInterval(), 1);
+        // The document goes away without Close, as when the process is killed.
+    }
+    auto doc = OpenRecording(true);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->GetMinInterval(), 1);
+    doc->Close(true);
+    EXPECT_EQ(ReadRecordFilesKeys().minInterval, 1);
+}
+
 TEST_F(RecordingFixture, TheMappingReachesTheDiskOnceAMinute)
 {
     FailingCalls calls;

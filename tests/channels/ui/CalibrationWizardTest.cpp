@@ -342,6 +342,57 @@ TEST_F(CalibrationWizardTest, WithoutAReadingThePointStartsFromItsSetting)
     EXPECT_EQ(ValueIn(&wizard, 1417), 10);
 }
 
+// Going Back to before a measured point and Next again reads the device anew
+// only for a point the user did not set; a value the user typed stays.
+TEST_F(CalibrationWizardTest, BackAndNextKeepAMeasuredValueTheUserTyped)
+{
+    CCalibrationWizard wizard(config, nullptr);
+    wizard.show();
+    QApplication::setActiveWindow(&wizard);
+    inputs.value = 40;
+    for (int step = 1; step < CCalibrationWizard::StepChooseLower; ++step)
+        wizard.next();
+    ASSERT_EQ(wizard.currentId(), CCalibrationWizard::StepChooseLower);
+    EXPECT_EQ(ValueIn(&wizard, 1417), 40);
+    auto* field = Control<QLineEdit>(wizard.currentPage(), 1417);
+    field->setFocus();
+    field->selectAll();
+    Type("33");
+    wizard.next();
+    wizard.back();
+    wizard.back();
+    ASSERT_EQ(wizard.currentId(), CCalibrationWizard::StepPrepareLower);
+    inputs.value = 50;
+    wizard.next();
+    EXPECT_EQ(ValueIn(&wizard, 1417), 33) << "the typed value stays";
+    EXPECT_EQ(wizard.Session().Points().measuredLow, 33);
+
+    // The upper point was taken as the device gave it: going back reads it anew.
+    wizard.next();
+    wizard.next();
+    inputs.value = 80;
+    wizard.next();
+    ASSERT_EQ(wizard.currentId(), CCalibrationWizard::StepChooseUpper);
+    EXPECT_EQ(ValueIn(&wizard, 1421), 80);
+    wizard.next();
+    wizard.back();
+    wizard.back();
+    inputs.value = 85;
+    wizard.next();
+    EXPECT_EQ(ValueIn(&wizard, 1421), 85) << "an untouched reading follows the device";
+
+    // A value moved with the spin bar is the user's too.
+    Control<CAdvScrollBar>(wizard.currentPage(), 1422)
+        ->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(ValueIn(&wizard, 1421), 86);
+    wizard.next();
+    wizard.back();
+    wizard.back();
+    inputs.value = 70;
+    wizard.next();
+    EXPECT_EQ(ValueIn(&wizard, 1421), 86);
+}
+
 TEST_F(CalibrationWizardTest, CancelAndEscapeChangeNothing)
 {
     for (const bool escape : {false, true}) {

@@ -16,6 +16,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -114,6 +116,85 @@ TEST_F(EditChannelsDialogTest, OkRefusesAFunctionWhoseTemperatureChannelWasSwitc
     ClickRow(0, 1);
     EXPECT_TRUE(AnswerMessages([&] { Click(1); }).isEmpty());
     EXPECT_EQ(m_dialog->result(), QDialog::Accepted);
+}
+
+// Space on a row switches its channel as a click on the "On" box does: the box,
+// the configuration and the status line follow, and OK hands the change back. Before, Space
+// toggled the box (after a click into the On column made it the current cell) and nothing else.
+TEST_F(EditChannelsDialogTest, SpaceOnARowSwitchesTheChannelLikeAClick)
+{
+    CChannelConfig config = HygrometerWithDewPoint();
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        auto* list = Control<QTreeWidget>(dialog, 1087);
+        auto* status = Control<QLabel>(dialog, 1092);
+        const auto on = [&] { return list->topLevelItem(30)->checkState(1) == Qt::Checked; };
+        list->setFocus();
+        list->setCurrentItem(list->topLevelItem(30));
+        QTest::keyClick(list, Qt::Key_Space);
+        EXPECT_TRUE(on());
+        EXPECT_EQ(status->text(), FormatString(5658, "4", "2"));
+
+        // A click on the box itself takes it back off, once.
+        const QRect cell = list->visualRect(list->model()->index(30, 1));
+        QStyleOptionViewItem option;
+        option.initFrom(list);
+        option.rect = cell;
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+        const QRect box =
+            list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
+        EXPECT_FALSE(on());
+        EXPECT_EQ(status->text(), FormatString(5658, "3", "2"));
+        // The clicked box is the current cell now; Space there switches the channel too.
+        QTest::keyClick(list, Qt::Key_Space);
+        EXPECT_TRUE(on());
+        EXPECT_EQ(status->text(), FormatString(5658, "4", "2"));
+        // A click into the column beside the box switches it as well.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          QPoint(cell.right() - 2, cell.center().y()));
+        EXPECT_FALSE(on());
+        QTest::keyClick(list, Qt::Key_Space);
+        EXPECT_TRUE(on());
+        QTest::mouseClick(Control<QPushButton>(dialog, 1), Qt::LeftButton);
+    });
+    ASSERT_TRUE(RunEditChannelsDialog(config, nullptr));
+    EXPECT_TRUE(config.IsChannelOn(30));
+}
+
+// Storing a channel discards the old formula and compiles any text that is
+// not empty, whatever the type: a formula typed and then left by choosing another type is
+// checked and kept in the working copy, and shown again.
+TEST_F(EditChannelsDialogTest, AFormulaIsStoredWhateverTheType)
+{
+    Open(HygrometerWithDewPoint());
+    ClickRow(30, 2);
+    Get<QRadioButton>(1103)->click();
+    Type(1071, "input(0)*2");
+    Get<QRadioButton>(1102)->click();
+    EXPECT_TRUE(AnswerMessages([&] { Click(1070); }).isEmpty());
+    const CChannelConfig& edited = m_dialog->GetConfiguration();
+    EXPECT_EQ(edited.GetChannelType(30), ChannelType::ImmediateValue);
+    ASSERT_NE(edited.GetFormula(30), nullptr);
+    EXPECT_EQ(edited.GetFormula(30)->GetText(true), "INPUT(0)*2");
+    EXPECT_EQ(Get<QLineEdit>(1071)->text(), "INPUT(0)*2");
+
+    // A text that does not compile is refused, as for a formula channel.
+    Get<QRadioButton>(1103)->click();
+    Type(1071, "1+foo(2)");
+    Get<QRadioButton>(1102)->click();
+    EXPECT_EQ(
+        AnswerMessages([&] { Click(1070); }),
+        QStringList{FormatString(5928, FormulaTree::ErrorText(FormulaError::UnknownIdentifier))});
+    ASSERT_NE(edited.GetFormula(30), nullptr);
+    EXPECT_EQ(edited.GetFormula(30)->GetText(true), "INPUT(0)*2");
+
+    // An empty text leaves a channel of another type without a formula.
+    Get<QRadioButton>(1103)->click();
+    Type(1071, "");
+    Get<QRadioButton>(1102)->click();
+    EXPECT_TRUE(AnswerMessages([&] { Click(1070); }).isEmpty());
+    EXPECT_EQ(edited.GetFormula(30), nullptr);
 }
 
 TEST_F(EditChannelsDialogTest, OkRefusesTwoFunctionsThatUseEachOther)

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -114,6 +116,53 @@ TEST_F(CliPlot, SvgAndPdfFilesAreWritten)
         ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << name;
         EXPECT_GT(written.size(), 1000) << name;
     }
+}
+
+// An SVG declares its size in pixels, so other programs open it at the size
+// asked for (a physical size at 72 dpi opened a third larger).
+TEST_F(CliPlot, AnSvgOpensAtTheSizeAskedFor)
+{
+    const QString out = dir.filePath("sized.svg");
+    const PlotRun run = Plot({file, "--out", out, "--size", "1000x600"});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    QFile written(out);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(written.readAll());
+    const QRegularExpressionMatch root =
+        QRegularExpression(QStringLiteral("<svg\\b[^>]*>")).match(text);
+    ASSERT_TRUE(root.hasMatch());
+    const QString element = root.captured(0);
+    EXPECT_TRUE(element.contains(QLatin1String("width=\"1000\""))) << element.toStdString();
+    EXPECT_TRUE(element.contains(QLatin1String("height=\"600\""))) << element.toStdString();
+    EXPECT_TRUE(element.contains(QLatin1String("viewBox=\"0 0 1000 600\"")))
+        << element.toStdString();
+    const QString converter = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
+    if (converter.isEmpty())
+        return;
+    QProcess convert;
+    convert.start(converter, {out, "-o", dir.filePath("sized.png")});
+    ASSERT_TRUE(convert.waitForFinished(60000));
+    EXPECT_EQ(QImage(dir.filePath("sized.png")).size(), QSize(1000, 600));
+}
+
+// A picture has no active panel, so its panel frame is drawn in the colours of
+// a panel that is not active, never in the active dark red and red.
+TEST_F(CliPlot, APictureHasNoActiveFrame)
+{
+    const QString png = dir.filePath("frame.png");
+    const PlotRun run = Plot({file, "--out", png, "--size", "800x400"});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QImage image(png);
+    ASSERT_FALSE(image.isNull());
+    int activeDark = 0, activeRed = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            activeDark += c == QColor(128, 0, 0);
+            activeRed += c == QColor(255, 0, 0);
+        }
+    EXPECT_EQ(activeDark, 0);
+    EXPECT_EQ(activeRed, 0);
 }
 
 TEST_F(CliPlot, EachErrorGivesOneLineAndStatusOne)

@@ -165,6 +165,78 @@ TEST_F(LoggerViewTest, APictureOfTwoPanelsWithLimitsAndAComment)
     EXPECT_GT(count(ToQColor(config.GetLineStyle(0, 3).colour)), 100);
 }
 
+// Auto on a channel whose values in view are all equal puts them in the middle
+// of the axis, not on the bottom edge of the plot inside the frame.
+TEST_F(LoggerViewTest, AFlatCurveLiesInTheMiddleOfItsAxis)
+{
+    config.SetMeasuringRange(0, -20, 100, 0.1);
+    auto doc = OpenRecording(false, true);
+    ASSERT_TRUE(doc->StartRecording());
+    for (int k = 0; k < 30; ++k)
+        Append(*doc, 1, 15);
+    auto view = Show(*doc);
+    view->ToggleChannel(0);
+    view->ZoomTimeToRange(doc->GetStartTime(), doc->GetEndTime());
+    view->ZoomValue(CLoggerView::ZoomLeftAuto, LeftSide, 0);
+    const CValAxis& axis = view->GetPanelWindow(0)->GetValueAxis(LeftSide);
+    const ValueSpan shown = axis.GetVisibleRange();
+    EXPECT_LT(shown.low, 15.0);
+    EXPECT_GT(shown.high, 15.0);
+    const int pixel = axis.ValueToPixel(15.0);
+    EXPECT_GT(pixel, axis.GetHeight() / 4);
+    EXPECT_LT(pixel, axis.GetHeight() * 3 / 4);
+}
+
+// A view without channels says in its plot how to add one.
+TEST_F(LoggerViewTest, AnEmptyViewSaysHowToAddAChannel)
+{
+    auto doc = Record(20);
+    auto view = Show(*doc);
+    ASSERT_EQ(view->GetChannelCount(0, LeftSide) + view->GetChannelCount(0, RightSide), 0);
+    CGraphWnd& plot = view->GetPanelWindow(0)->Graph();
+    const auto textPixels = [&] {
+        const QImage image = plot.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QColor text = ColourOf(ColourObject::GraphCommentText);
+        int pixels = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                pixels += image.pixelColor(x, y) == text;
+        return pixels;
+    };
+    EXPECT_GT(textPixels(), 50);
+    QDir().mkpath(testing_support::BinDir() + "/../screenshots");
+    EXPECT_TRUE(
+        view->grab().save(testing_support::BinDir() + "/../screenshots/recording-view-empty.png"));
+    view->ToggleChannel(0);
+    EXPECT_EQ(textPixels(), 0);
+}
+
+// The window of a data file heads its axes with the channels' units, as the
+// recording's window does.
+TEST_F(LoggerViewTest, AFileWindowShowsTheUnitsOfItsChannels)
+{
+    fixtures::DataFile f;
+    f.start = kDay - 3600;
+    f.names = {"Temperature", "Pressure"};
+    for (int k = 0; k < 10; ++k)
+        f.rows.push_back({20.0f + k, 1000.0f + k});
+    QByteArray bytes = fixtures::Version200(f);
+    ChannelRecord pressure = fixtures::MakeRecord("Pressure");
+    pressure.quantity = Quantity::Pressure;
+    pressure.unit = UnitId::Hectopascal;
+    std::strcpy(pressure.unitSymbol, "hPa");
+    std::memcpy(bytes.data() + CRecordFile::ChannelRecordOffset + sizeof(ChannelRecord), &pressure,
+                sizeof pressure);
+    fixtures::WriteBytes(Path(QStringLiteral("file.fwa")), bytes);
+    CLoggerDoc doc;
+    ASSERT_TRUE(doc.OpenFile(Path(QStringLiteral("file.fwa")), Data(), {}));
+    auto view = Show(doc);
+    view->ToggleChannel(0);
+    view->ToggleChannel(1);
+    EXPECT_EQ(view->GetAxisUnitText(0, LeftSide), QString::fromUtf8("[\u00B0C]"));
+    EXPECT_EQ(view->GetAxisUnitText(0, RightSide), QStringLiteral("[hPa]"));
+}
+
 TEST_F(LoggerViewTest, PrintingIntoAPdfFileGivesOnePageWithEveryPanel)
 {
     auto doc = Record(30);

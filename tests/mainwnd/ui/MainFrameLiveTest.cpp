@@ -216,7 +216,12 @@ TEST(MainFrameLive, TheRecordingHasWindowsWhoseLayoutsSurviveARestart)
         CLoggerView* view = frame->RecordingViews()[0];
         EXPECT_EQ(frame->MenuId(), 5305);
 
-        // The first tile of the data bar puts its channel into the graph.
+        // The recording's first window, without a stored layout, shows the
+        // first channel of the data bar; its tile takes the channel away and puts it back.
+        EXPECT_EQ(view->GetChannelCount(0, 0), 1);
+        EXPECT_EQ(view->GetChannel(0, 0, 0), 0);
+        Q_EMIT frame->DataBar()->ChannelCommand(CCurDataBar::FirstCommandButtonId);
+        EXPECT_EQ(view->GetChannelCount(0, 0), 0);
         Q_EMIT frame->DataBar()->ChannelCommand(CCurDataBar::FirstCommandButtonId);
         EXPECT_EQ(view->GetChannelCount(0, 0), 1);
         // The graph's commands follow the active view's rules.

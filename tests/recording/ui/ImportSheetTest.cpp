@@ -143,6 +143,8 @@ TEST_F(ImportSheetTest, TheFirstStepTellsWhenSamplesWillBeDropped)
         {"FinerThanTheDeviceDropsSamples", 1, 10, FormatString(5951, FormatDuration(10))},
         {"AsFineAsTheDeviceKeepsAll", 10, 10, QString()},
         {"CoarserThanTheDeviceKeepsAll", 60, 10, QString()},
+        // The new interval is a whole multiple of the file's.
+        {"NoMultipleOfTheFileTakesTheNextMultiple", 3, 5, FormatString(5951, FormatDuration(6))},
     };
     for (const auto& c : cases) {
         ImportSheetData data;
