@@ -81,7 +81,10 @@ void CValAxis::SetRange(double min, double max, double resolution)
         rung.alignedMax = std::ceil(m_rangeMax / s) * s;
         rung.divisionCount = NearestInt(std::ceil((rung.alignedMax - rung.alignedMin) / s));
         rung.decimals = DecimalsFor(s);
-        if (previousCount > 0 && previousCount == rung.divisionCount)
+        // Rungs finer than 32 bits of divisions all read INT32_MAX: they are not the end of
+        // the ladder, which comes where a coarser step stops lowering the count.
+        if (previousCount > 0 && previousCount == rung.divisionCount &&
+            rung.divisionCount != INT32_MAX)
             break;
         m_ladder.push_back(rung);
         previousCount = rung.divisionCount;

@@ -9,6 +9,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -25,6 +26,12 @@ constexpr int kLabelGap = 4;
 constexpr int kLabelRise = 7;
 constexpr int kLabelReach = 14;
 constexpr int kTextSpan = 1000;
+// The narrowest a value label is squeezed to fit its strip, in QFont stretch percent.
+constexpr int kNarrowestStretch = 60;
+// Room kept free at a strip's outer edge for glyphs that reach past their advance.
+constexpr int kLabelEdgeMargin = 2;
+// A squeezed label is measured again at most this many times.
+constexpr int kShrinkAttempts = 4;
 
 QPen ColourPen(ColourObject object)
 {
@@ -45,6 +52,7 @@ struct ValueTickColumns
 {
     int textX;
     Qt::Alignment textAlign;
+    int textRoom; // from textX to the outer edge of the strip
     int start;    // next to the plot
     int split;    // end of the short first part
     int majorEnd; // end of a major tick
@@ -54,10 +62,17 @@ struct ValueTickColumns
 ValueTickColumns Columns(const CValAxis& axis, const QRect& strip)
 {
     if (axis.IsLeft())
-        return {strip.right() - 14, Qt::AlignRight,     strip.right() - 1,
-                strip.right() - 4,  strip.right() - 12, strip.right() - 7};
-    return {strip.left() + 14, Qt::AlignLeft,     strip.left(),
-            strip.left() + 3,  strip.left() + 11, strip.left() + 6};
+        return {strip.right() - 14,
+                Qt::AlignRight,
+                strip.right() - 14 - strip.left() - kLabelEdgeMargin,
+                strip.right() - 1,
+                strip.right() - 4,
+                strip.right() - 12,
+                strip.right() - 7};
+    return {
+        strip.left() + 14, Qt::AlignLeft,    strip.right() - strip.left() - 14 - kLabelEdgeMargin,
+        strip.left(),      strip.left() + 3, strip.left() + 11,
+        strip.left() + 6};
 }
 
 void DrawText(QPainter& painter, int x, int top, Qt::Alignment align, const QString& text)
@@ -91,7 +106,30 @@ void DrawValueLabel(QPainter& painter, const ValueTickColumns& c, int y, const Q
                     const ScaleStyle& style)
 {
     painter.setPen(style.text);
+    // A label wider than its strip (many digits of a fine or a large range) is drawn narrower
+    // instead of being cut at the window's edge.
+    const int width = QFontMetrics(painter.font()).horizontalAdvance(text);
+    if (width <= c.textRoom || c.textRoom <= 0) {
+        DrawText(painter, c.textX, y - kLabelRise, c.textAlign, text);
+        return;
+    }
+    // Narrower letters first, then, for the longest exponent forms, smaller ones, until the
+    // measured text fits (hinting makes a squeezed text a little wider than its proportion).
+    QFont narrow = painter.font();
+    narrow.setStretch(std::max(kNarrowestStretch, QFont::Unstretched * c.textRoom / width));
+    for (int attempt = 0; attempt < kShrinkAttempts; ++attempt) {
+        const int narrowWidth = QFontMetrics(narrow).horizontalAdvance(text);
+        if (narrowWidth <= c.textRoom)
+            break;
+        const double smaller = double(c.textRoom) / narrowWidth;
+        if (narrow.pointSizeF() > 0)
+            narrow.setPointSizeF(narrow.pointSizeF() * smaller);
+        else
+            narrow.setPixelSize(std::max(1, int(narrow.pixelSize() * smaller)));
+    }
+    painter.setFont(narrow);
     DrawText(painter, c.textX, y - kLabelRise, c.textAlign, text);
+    painter.setFont(style.font);
 }
 
 } // namespace

@@ -448,12 +448,12 @@ ValueSpan CLoggerView::GetAutoRange(int panel, int side) const
     const int count = GetChannelCount(panel, side);
     const std::span<const std::int32_t> list(m_layout.channel[panel][side], std::size_t(count));
     const TimeSpan visible = m_timeAxis.GetTimeRange(-1, -1);
-    const CChannelConfig& config = m_document.GetChannelConfig();
     std::vector<DataExtremes> data;
     for (const std::int32_t ch : list) {
+        // The document's extremes are already in the shown unit.
         double low = 0, high = 0;
         if (m_document.GetMinMax(ch, visible.first, visible.last, low, high))
-            data.push_back({config.ToDisplayUnit(ch, low), config.ToDisplayUnit(ch, high)});
+            data.push_back({low, high});
     }
     return AutoRange(ConfiguredRange(*m_channels, list), data);
 }

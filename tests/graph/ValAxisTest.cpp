@@ -248,6 +248,22 @@ INSTANTIATE_TEST_SUITE_P(
                     RangeCase{"WiderThanTheScale", -1000, 1000, 100, 1, 400, 0, 100}),
     [](const testing::TestParamInfo<RangeCase>& info) { return info.param.name; });
 
+// A wide range with a fine resolution (channels of 0 .. 1 at 0.00001 and of
+// 0 .. 1,000,000 on one axis) has more divisions at its finest steps than 32
+// bits hold; its ladder still reaches from the finest step to one division, so
+// a span of small values is shown and not the finest step from zero.
+TEST(ValAxis, AWideRangeAtAFineResolutionKeepsItsWholeLadder)
+{
+    CValAxis axis = Axis(0, 1e6, 1e-5, 400);
+    EXPECT_TRUE(axis.ZoomToRange(0.0087, 0.0145));
+    const ValueSpan shown = axis.GetVisibleRange();
+    EXPECT_LE(shown.low, 0.0087);
+    EXPECT_GE(shown.high, 0.0145);
+    EXPECT_LT(shown.high - shown.low, 0.02);
+    EXPECT_TRUE(axis.ZoomToRange(0, 1e6));
+    EXPECT_GE(axis.GetVisibleRange().high, 1e6);
+}
+
 TEST(ValAxis, ZoomKeepsTheMiddleOfTheScale)
 {
     CValAxis axis = Axis(0, 100, 0.1, 400);

@@ -154,6 +154,29 @@ TEST_F(AxisPainting, ClipLeavesOutLabelsAndTicksFarFromIt)
     EXPECT_FALSE(Inked(image, QRect(QPoint(0, PlotBottom - 7), QPoint(45, PlotBottom + 6))));
 }
 
+// Labels longer than their strip has room for (the exponent form of millions,
+// the many decimals of a fine step) are drawn narrower and stay inside the strip
+// instead of running past the window's edge.
+TEST_F(AxisPainting, LongLabelsStayInsideTheirStrip)
+{
+    for (const bool isLeft : {true, false}) {
+        CValAxis axis(isLeft);
+        axis.SetRange(0, 1e7, 1);
+        axis.SetHeight(400);
+        ASSERT_TRUE(axis.ZoomToRange(2e6, 6e6));
+        ASSERT_GT(axis.FormatTickLabel(1).size(), 10);
+        const QRect strip(QPoint(300, 24), QPoint(359, PlotBottom));
+        QImage image = Blank();
+        QPainter painter(&image);
+        DrawScale(painter, axis, strip, QRect(), Plain());
+        painter.end();
+        EXPECT_TRUE(Inked(image, strip)) << isLeft;
+        EXPECT_FALSE(Inked(image, QRect(QPoint(0, 0), QPoint(strip.left() - 1, H - 1)))) << isLeft;
+        EXPECT_FALSE(Inked(image, QRect(QPoint(strip.right() + 1, 0), QPoint(W - 1, H - 1))))
+            << isLeft;
+    }
+}
+
 TEST_F(AxisPainting, LowestLabelAlone)
 {
     QImage image = Blank();

@@ -187,6 +187,26 @@ TEST_F(LoggerViewTest, AFlatCurveLiesInTheMiddleOfItsAxis)
     EXPECT_LT(pixel, axis.GetHeight() * 3 / 4);
 }
 
+// Auto on a channel shown in another unit than it is stored in (hPa shown in Pa)
+// spans its values in the shown unit: the extremes are converted once, not twice.
+TEST_F(LoggerViewTest, AutoSpansTheValuesInTheShownUnit)
+{
+    config.SetQuantity(0, Quantity::Pressure);
+    config.SetMeasuringRange(0, 900, 1100, 1);
+    config.SetUnit(0, UnitId::Pascal);
+    auto doc = OpenRecording(false, true);
+    ASSERT_TRUE(doc->StartRecording());
+    Append(*doc, 30, 1000);
+    auto view = Show(*doc);
+    view->ToggleChannel(0);
+    view->ZoomTimeToRange(doc->GetStartTime(), doc->GetEndTime());
+    view->ZoomValue(CLoggerView::ZoomLeftAuto, LeftSide, 0);
+    const ValueSpan shown = view->GetPanelWindow(0)->GetValueAxis(LeftSide).GetVisibleRange();
+    EXPECT_LE(shown.low, 100000.0);
+    EXPECT_GE(shown.high, 102900.0);
+    EXPECT_LT(shown.high - shown.low, 20000.0);
+}
+
 // A view without channels says in its plot how to add one.
 TEST_F(LoggerViewTest, AnEmptyViewSaysHowToAddAChannel)
 {
