@@ -9,11 +9,15 @@
 #include "shell/SettingsLocation.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
 const QString Hardware = QStringLiteral("Hardware");
 constexpr int QueueCapacity = 100000;
+// The most missed intervals a catch-up fills with missing values; a longer jump of the clock
+// continues the recording in a new file instead, so memory stays bounded.
+constexpr std::int64_t MaxGapReadings = 3600;
 
 // The external simulator notice has no numbered text yet.
 const char* const SimulatorNotice =
@@ -173,7 +177,10 @@ bool CMeasuringDeviceProxy::StartSampling(int recordingInterval)
     try {
         FillParameterBlock(recordingInterval);
         m_queue.clear();
-        m_lastSampleTime = GetCurrentProgramTime() - recordingInterval;
+        m_samplingStart = GetCurrentProgramTime();
+        m_lastSampleTime = m_samplingStart - recordingInterval;
+        m_awaitingFirstFrame = true;
+        m_timeJumped = false;
         m_sampling = true;
         return true;
     } catch (...) {
@@ -191,20 +198,52 @@ void CMeasuringDeviceProxy::SampleTick()
 {
     const int interval = m_parameterBlock.recordingInterval;
     // An interval below one second would never let the catching-up loop end.
-    if (!m_sampling || interval < 1)
+    if (!m_sampling || interval < 1 || m_timeJumped)
         return;
     const std::int64_t now = GetCurrentProgramTime();
+    if (now - m_lastSampleTime < interval)
+        return;
+    const DeviceModel& model = Model();
+    const int inputs = std::max(m_parameterBlock.inputs, 0);
+    if (m_awaitingFirstFrame) {
+        // A port just opened has no frame yet (a streaming instrument's first one is cut and
+        // left out): the first intervals wait for it, as long as a frame that old would
+        // still count, so that a recording starts with a value and not with missing ones.
+        std::vector<double> probe(static_cast<std::size_t>(inputs));
+        if (!ReadDeviceInputs(probe.data(), inputs) && now - m_samplingStart < model.maxDataAge)
+            return;
+        m_awaitingFirstFrame = false;
+    }
+    if ((now - m_lastSampleTime) / interval > MaxGapReadings) {
+        // The clock jumped forward (or the program was held) further than a gap of missing
+        // values should stand for: nothing is queued for it, the recording continues after
+        // a gap in a new file (TakeTimeJump).
+        m_timeJumped = true;
+        return;
+    }
     while (now - m_lastSampleTime >= interval) {
+        const std::int64_t slot = m_lastSampleTime + interval;
         try {
-            const int inputs = std::max(m_parameterBlock.inputs, 0);
             auto reading = std::make_unique<double[]>(static_cast<std::size_t>(inputs));
-            ReadDeviceInputs(reading.get(), inputs);
+            // The latest frame stands for the intervals it is recent enough for; the older
+            // intervals of a catch-up are missing values, not copies of today's reading.
+            if (now - slot <= model.maxDataAge)
+                ReadDeviceInputs(reading.get(), inputs);
+            else
+                std::fill_n(reading.get(), inputs, NoValue);
             m_queue.push_back(std::move(reading));
         } catch (...) {
             // a failed read adds nothing; the interval still counts as taken
         }
-        m_lastSampleTime += interval;
+        m_lastSampleTime = slot;
     }
+}
+
+bool CMeasuringDeviceProxy::TakeTimeJump()
+{
+    const bool jumped = m_timeJumped;
+    m_timeJumped = false;
+    return jumped;
 }
 
 bool CMeasuringDeviceProxy::GetNextSample(double* values, int max)

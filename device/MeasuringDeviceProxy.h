@@ -133,7 +133,13 @@ public:
     bool StopSampling();
     bool IsSampling() const { return m_sampling; }
     // Once per second from the live loop: queues one reading per recording interval passed.
+    // The first intervals after StartSampling wait for the device's first frame (at most the
+    // model's maximum data age); intervals older than that age get missing values; after a
+    // jump of the clock over more intervals than a gap should hold, nothing is queued until
+    // the caller took the jump (TakeTimeJump) and started sampling again.
     void SampleTick();
+    // Whether SampleTick met a jump of the clock since the last call (and forgets it).
+    bool TakeTimeJump();
     // Removes the oldest queued reading and copies min(inputs, max) values of it.
     bool GetNextSample(double* values, int max);
     // Any output may be null. capacity 100000; overwritten and reserved always 0.
@@ -161,6 +167,9 @@ private:
     int m_relayPort = 0;
     std::deque<std::unique_ptr<double[]>> m_queue;
     std::int64_t m_lastSampleTime = 0;
+    std::int64_t m_samplingStart = 0;
+    bool m_awaitingFirstFrame = false;
+    bool m_timeJumped = false;
     bool m_sampling = false;
     CSerialLink m_link;
 };

@@ -142,7 +142,7 @@ bool CRecordingSession::OpenAtStart()
             Report(LoadString(5845));
             return true;
         }
-        ContinueRecording();
+        ContinueRecording(9700);
         if (m_recording)
             MoveQueuedReadings(m_proxy, m_document.get(), m_progress);
         SaveKeys();
@@ -153,7 +153,7 @@ bool CRecordingSession::OpenAtStart()
     return true;
 }
 
-void CRecordingSession::ContinueRecording()
+void CRecordingSession::ContinueRecording(int gapMessage)
 {
     if (m_document->GetFileCount() > 0) {
         const RecordFileEntry& last = m_document->GetFile(m_document->GetFileCount() - 1);
@@ -174,7 +174,7 @@ void CRecordingSession::ContinueRecording()
                 Report(FormatString(9705, e.GetErrorMessage()));
                 return;
             }
-            m_host.ShowInformation(FormatString(9700, FormatTime(due), FormatTime(resume)));
+            m_host.ShowInformation(FormatString(gapMessage, FormatTime(due), FormatTime(resume)));
         }
     }
     m_proxy.StartSampling(m_document->GetCurrentInterval());
@@ -236,6 +236,12 @@ void CRecordingSession::Tick()
     QString failure;
     try {
         m_loop.Tick();
+        if (m_proxy.TakeTimeJump() && m_recording && m_document) {
+            // What was read before the jump goes into the current file first.
+            MoveQueuedReadings(m_proxy, m_document.get(), m_progress);
+            ContinueRecording(9724);
+            SaveKeys();
+        }
         m_lastTickFailure.clear();
         return;
     } catch (const CException& e) {

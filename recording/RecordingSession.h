@@ -63,7 +63,9 @@ public:
 
 private:
     bool EnsureDocument();
-    void ContinueRecording();
+    // Continues the recording after the time it missed (the program was not running, or the
+    // clock jumped) in a new data file, and tells the user with text `gapMessage`.
+    void ContinueRecording(int gapMessage);
     void SaveKeys();
     void SetRecording(bool recording);
     void Report(const QString& message);

@@ -228,6 +228,87 @@ TEST_F(ProxyTest, SampleTickCatchesUpMissedIntervals)
     EXPECT_FALSE(proxy->IsSampling());
 }
 
+int Queued(const CMeasuringDeviceProxy& proxy)
+{
+    int queued = 0;
+    proxy.GetStandaloneInfo(&queued, nullptr, nullptr, nullptr);
+    return queued;
+}
+
+// A port just opened has no frame yet: the first intervals of a recording wait for the
+// device's first frame and take its values, instead of starting with missing values. A
+// device that stays silent gets its missing values once a frame that old would no longer
+// count (10 s for the hygro-thermometer).
+TEST_F(ProxyTest, TheFirstIntervalsWaitForTheDevicesFirstFrame)
+{
+    for (const bool silent : {false, true}) {
+        SCOPED_TRACE(silent ? "silent device" : "device answering");
+        ManualClock clock(1'700'000'000);
+        ScopedClock useClock(clock);
+        device_testing::CPseudoTerminal line;
+        Settings().WriteInt(Hardware, QStringLiteral("SerPort"), 1);
+        Settings().WriteString(Hardware, QStringLiteral("SerDevice"), line.Path());
+        CScriptedUi ui;
+        CMeasuringDeviceProxy proxy(0, ProgramDir());
+        ASSERT_EQ(proxy.Open(ui), 1);
+        ASSERT_TRUE(proxy.StartSampling(1));
+        proxy.SampleTick();
+        clock.Advance(1);
+        proxy.SampleTick();
+        EXPECT_EQ(Queued(proxy), 0);
+        double values[2] = {};
+        if (silent) {
+            clock.Advance(9);
+            proxy.SampleTick();
+            ASSERT_EQ(Queued(proxy), 11);
+            while (proxy.GetNextSample(values, 2))
+                EXPECT_EQ(values[0], NoValue);
+        } else {
+            line.Write("\r\nT21.5C:H55.0%\r\n"); // the cut first frame, then a whole one
+            ASSERT_TRUE(WaitUntil([&] { return proxy.ReadCurrentInputs(values, 2); }, 3000));
+            proxy.SampleTick();
+            ASSERT_EQ(Queued(proxy), 2);
+            while (proxy.GetNextSample(values, 2)) {
+                EXPECT_DOUBLE_EQ(values[0], 21.5);
+                EXPECT_DOUBLE_EQ(values[1], 55.0);
+            }
+        }
+        proxy.Close();
+    }
+}
+
+// Intervals missed while the program was held get missing values where the newest frame is
+// too old for them, not copies of it; a jump of the clock over months queues nothing and is
+// reported once to the caller, who continues the recording after the gap.
+TEST_F(ProxyTest, MissedIntervalsAreMissingValuesAndAJumpQueuesNothing)
+{
+    ManualClock clock(1'700'000'000);
+    ScopedClock useClock(clock);
+    auto proxy = OpenSimulated(0);
+    ASSERT_TRUE(proxy->StartSampling(1));
+    proxy->SampleTick();
+    ASSERT_EQ(Queued(*proxy), 1);
+    clock.Advance(30);
+    proxy->SampleTick();
+    ASSERT_EQ(Queued(*proxy), 31);
+    double values[2];
+    int missing = 0;
+    while (proxy->GetNextSample(values, 2))
+        missing += values[0] == NoValue;
+    EXPECT_EQ(missing, 19); // the intervals at 1 to 19 s lie more than 10 s before the tick
+    EXPECT_FALSE(proxy->TakeTimeJump());
+
+    clock.Advance(90 * 24 * 3600);
+    proxy->SampleTick();
+    EXPECT_EQ(Queued(*proxy), 0);
+    EXPECT_TRUE(proxy->TakeTimeJump());
+    EXPECT_FALSE(proxy->TakeTimeJump());
+    ASSERT_TRUE(proxy->StartSampling(1));
+    proxy->SampleTick();
+    EXPECT_EQ(Queued(*proxy), 1);
+    EXPECT_FALSE(proxy->TakeTimeJump());
+}
+
 TEST_F(ProxyTest, FailedReadsStillTakeTheirPlaceInTheQueue)
 {
     ManualClock clock(1'700'000'000);

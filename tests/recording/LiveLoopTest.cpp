@@ -215,6 +215,9 @@ TEST_F(RecordingFixture, QueuedReadingsMoveTwoPerTick)
     HostLog host;
     CLiveLoop loop(device, proxy, host);
     loop.SetRecording(&doc, true);
+    // The first interval waits for the instrument's first frame.
+    double first[2];
+    ASSERT_TRUE(testing_support::WaitFor([&] { return proxy.ReadCurrentInputs(first, 2); }, 5000));
 
     clock.Advance(4);
     proxy.SampleTick();

@@ -15,7 +15,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
@@ -120,6 +119,8 @@ TEST_F(RecordCli, RecordsTheEmulatorsValues)
         QString::fromUtf8(dump.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     ASSERT_GE(lines.size(), 4);
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("time\tTemperature\tHumidity\t")));
+    // The first interval waits for the instrument's first frame: no missing values at the start.
+    EXPECT_NE(lines[1].section(u'\t', 1, 1), QLatin1String("NoValue")) << lines[1].toStdString();
     // The emulator drifts around its values; the readings must lie close to them.
     int readings = 0;
     for (const QString& line : lines.mid(1)) {
@@ -135,13 +136,17 @@ TEST_F(RecordCli, RecordsTheEmulatorsValues)
 
 TEST_F(RecordCli, AKilledRecordingKeepsItsSamplesAndContinues)
 {
-    std::mt19937 random(std::random_device{}());
+    // Each round kills the recorder once it appended one to three more samples, a number
+    // drawn from a fixed seed, so that a failing run can be repeated.
+    constexpr unsigned kSeed = 20261217;
+    SCOPED_TRACE(testing::Message() << "seed " << kSeed);
+    std::mt19937 random(kSeed);
     Samples before;
     for (int round = 0; round < 4; ++round) {
         QProcess record;
         StartRecorder(record);
         ASSERT_TRUE(record.waitForStarted());
-        QThread::msleep(1500 + random() % 2500);
+        ASSERT_TRUE(WaitForSamples(before.size() + 1 + random() % 3)) << "round " << round;
         const Samples now = ReadAll();
         record.kill(); // SIGKILL: nothing of the recorder runs any more
         record.waitForFinished();
@@ -174,6 +179,14 @@ TEST_F(RecordCli, AKilledRecordingKeepsItsSamplesAndContinues)
     CLoggerDoc doc;
     ASSERT_TRUE(doc.OpenRecording(data, config, nullptr, false, false));
     EXPECT_EQ(doc.GetFileCount(), files);
+    // Each start, the first one and every restart after a kill, begins with the instrument's
+    // values: the new file's first interval waits for the first frame.
+    for (const QFileInfo& info : QDir(data).entryInfoList({QStringLiteral("*.fwa")}, QDir::Files)) {
+        CRecordFile file;
+        file.OpenForReading(info.filePath());
+        ASSERT_GT(file.GetSampleCount(), 0) << info.fileName().toStdString();
+        EXPECT_NE(file.MapSamples(-1)[0], float(NoValue)) << info.fileName().toStdString();
+    }
     std::vector<DataSegment> segments;
     ASSERT_TRUE(doc.GetSegments(doc.GetStartTime(), doc.GetEndTime(), segments));
     Samples seen;

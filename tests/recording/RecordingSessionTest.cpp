@@ -8,6 +8,7 @@
 #include "recording/RecordingSession.h"
 #include "shell/Messages.h"
 
+#include <QDir>
 #include <QFile>
 #include <fcntl.h>
 #include <unistd.h>
@@ -156,6 +157,76 @@ TEST_F(RecordingSessionTest, ARecordingContinuesAfterTheProgramWasOffInANewFileA
     EXPECT_TRUE(host.problems.isEmpty()) << host.problems.join(u'\n').toStdString();
     Run(run, 30);
     EXPECT_GE(doc.GetFile(1).sampleCount, 2);
+}
+
+// The clock jumps forward by three months during a recording: nothing is queued for the
+// months (memory stays bounded), what was read before stays in its file, and the recording
+// goes on in a new file at the boundary after the gap.
+TEST_F(RecordingSessionTest, AJumpOfTheClockForwardIsAGapInANewFile)
+{
+    ProgramRun run(Data(), config, host);
+    ASSERT_TRUE(run.session.OpenAtStart());
+    ASSERT_TRUE(run.session.Start());
+    Run(run, 60);
+    CLoggerDoc& doc = *run.session.Document();
+    const ProgramTime due = doc.GetFile(0).SpanEnd() + 10; // one reading is still queued
+    constexpr ProgramTime kJump = 90 * 24 * 3600;
+    clock.Advance(kJump);
+    run.session.Tick();
+    int queued = -1;
+    run.proxy.GetStandaloneInfo(&queued, nullptr, nullptr, nullptr);
+    EXPECT_LE(queued, 1);
+    ASSERT_EQ(doc.GetFileCount(), 2);
+    EXPECT_EQ(doc.GetFile(0).SpanEnd(), due);
+    const ProgramTime resume = doc.GetFile(1).start;
+    EXPECT_GT(resume, GetCurrentProgramTime() - 10);
+    EXPECT_LE(resume, GetCurrentProgramTime());
+    EXPECT_EQ((resume - due) % 10, 0);
+    EXPECT_EQ(host.information.join(u'\n').toStdString(),
+              FormatString(9724, FormatTime(due), FormatTime(resume)).toStdString());
+    Run(run, 30);
+    EXPECT_GE(doc.GetFile(1).sampleCount, 3);
+    EXPECT_TRUE(host.problems.isEmpty()) << host.problems.join(u'\n').toStdString();
+}
+
+// The clock set back by an hour or a day: the stored samples keep their times and values,
+// nothing is written before them, and the recording goes on once the clock has passed them.
+TEST_F(RecordingSessionTest, AJumpOfTheClockBackNeitherOverwritesNorReordersSamples)
+{
+    for (const ProgramTime back : {ProgramTime(3600), ProgramTime(24 * 3600)}) {
+        SCOPED_TRACE(back);
+        QDir(Data()).removeRecursively();
+        QDir().mkpath(Data());
+        ProgramRun run(Data(), config, host);
+        ASSERT_TRUE(run.session.OpenAtStart());
+        ASSERT_TRUE(run.session.Start());
+        Run(run, 60);
+        run.session.MoveQueued();
+        CLoggerDoc& doc = *run.session.Document();
+        const int stored = doc.GetFile(0).sampleCount;
+        const auto samples = [&doc](int count) {
+            std::vector<float> values;
+            for (int k = 0; k < count; ++k) {
+                PointData point;
+                doc.GetPointData(doc.GetFile(0).start + k * doc.GetFile(0).interval, point);
+                values.push_back(point.value[0]);
+            }
+            return values;
+        };
+        const std::vector<float> before = samples(stored);
+        clock.Advance(-back);
+        Run(run, 120);
+        run.session.MoveQueued();
+        ASSERT_EQ(doc.GetFileCount(), 1);
+        EXPECT_EQ(doc.GetFile(0).sampleCount, stored);
+        clock.Advance(back);
+        Run(run, 30);
+        run.session.MoveQueued();
+        ASSERT_EQ(doc.GetFileCount(), 1);
+        EXPECT_GT(doc.GetFile(0).sampleCount, stored);
+        EXPECT_EQ(samples(stored), before);
+        EXPECT_TRUE(run.session.Close());
+    }
 }
 
 TEST_F(RecordingSessionTest, AGapWhoseNewFileCannotBeMadeStopsTheRecordingNotTheProgram)
