@@ -239,8 +239,11 @@ int Record(const RecordOptions& o, QTextStream& err)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         if (g_stop)
             break;
+        // A failing tick (a full disk, a file that cannot be made) is reported once and tried
+        // again at every tick, so the recording goes on when the cause is gone; only a
+        // recording that stopped ends the command.
         session.Tick();
-        if (ui.Failed() || !session.IsRecording())
+        if (!session.IsRecording())
             break;
     }
     // Ending like the program's close during a recording: what is queued goes into the

@@ -8,6 +8,7 @@
 #include "recording/FileProblem.h"
 #include "recording/Import.h"
 #include "shell/ExceptionTools.h"
+#include "shell/FaultInjection.h"
 #include "shell/Messages.h"
 
 #include <QDir>
@@ -130,6 +131,10 @@ void CLoggerDoc::LoadRecordIndex()
         return;
     QStringList dropped;
     m_files = ReadRecordFileEntries(data, m_dataDirectory, dropped);
+    for (const QString& name : AdoptNewerDataFiles(m_files, m_dataDirectory, dropped))
+        AppendToLog(
+            "The data file %s, made before the program ended, was added to the recording.\n",
+            name.toLocal8Bit().constData());
     m_comments = std::move(data.comments);
     for (int i = 0; i < data.limits.Count(); ++i)
         m_limits.Set(i, data.limits.Time(i), data.limits.Row(i));
@@ -218,6 +223,8 @@ int CLoggerDoc::PointsPerFile()
         m_pointsPerFile = 86400 / i;
     else
         m_pointsPerFile = std::max(604800 / i, 1);
+    if (const int tested = PointsPerFileForTests(); tested > 0)
+        m_pointsPerFile = std::min(m_pointsPerFile, tested);
     if (m_recording)
         SetRecordingPointsPerFile(m_pointsPerFile);
     return m_pointsPerFile;
@@ -286,6 +293,7 @@ void CLoggerDoc::StartNewFile(ProgramTime t)
         file->BeginAppending();
         m_capacity = file->GetMappedCapacity();
         added.file = std::move(file);
+        KillPoint("file-created");
         AddLimitRecord();
         if (m_recording)
             SaveRecordIndex();
@@ -372,6 +380,7 @@ bool CLoggerDoc::CloseCurrentFile()
         if (!EnsureFileOpen(i))
             throw CFileException(CFileException::genericException, entry.name, 1392);
         SaveEntry(i);
+        KillPoint("file-saved");
         entry.file->Close();
         entry.file->OpenForReading(entry.name);
         return true;
@@ -399,6 +408,7 @@ void CLoggerDoc::WriteRow()
 void CLoggerDoc::RollOver(ProgramTime t)
 {
     CloseCurrentFile();
+    KillPoint("rollover-closed");
     StartNewFile(t);
     WriteRow();
 }

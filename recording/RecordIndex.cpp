@@ -4,11 +4,14 @@
 #include "recording/FileCalls.h"
 #include "recording/LittleEndian.h"
 #include "shell/ExceptionTools.h"
+#include "shell/FaultInjection.h"
 #include "shell/Profile.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -205,8 +208,11 @@ void WriteRecordIndex(const QString& dataDirectory, const RecordFilesKeys& keys,
     }
     // Should the keys not reach the disk now, the new content stays beside the old one: it
     // counts only if a later flush writes the keys that name it.
+    KillPoint("index-written");
     WriteRecordFiles(keys, files, Digest(bytes));
+    KillPoint("index-keys-flushed");
     CommitTemporary(path);
+    KillPoint("index-renamed");
 }
 
 bool ReplaceFile(const QString& path, const QByteArray& bytes)
@@ -414,4 +420,49 @@ ReadRecordFileEntries(const RecordData& data, const QString& dataDirectory, QStr
             dropped << f.name;
     }
     return files;
+}
+
+QStringList AdoptNewerDataFiles(std::vector<RecordFileEntry>& files, const QString& dataDirectory,
+                                const QStringList& left)
+{
+    QStringList adopted;
+    if (files.empty())
+        return adopted;
+    static const QRegularExpression pattern(QStringLiteral("^Sylmo\\d{8}[a-z]{2}\\.fwa$"));
+    QStringList listed;
+    for (const RecordFileEntry& f : files)
+        listed << QFileInfo(f.name).fileName();
+    for (const QString& name : left)
+        listed << QFileInfo(name).fileName();
+    std::vector<RecordFileEntry> found;
+    const RecordFileEntry& last = files.back();
+    for (const QFileInfo& info : QDir(dataDirectory).entryInfoList(QDir::Files, QDir::Name)) {
+        if (!pattern.match(info.fileName()).hasMatch() || listed.contains(info.fileName()))
+            continue;
+        CRecordFile file;
+        try {
+            file.OpenForReading(info.filePath());
+        } catch (const CException&) {
+            continue; // not a data file of this recording; left alone
+        }
+        if (file.GetStartTime() < last.LastSampleTime() ||
+            file.GetChannelCount() != last.channelCount || file.GetInterval() < 1)
+            continue;
+        RecordFileEntry entry;
+        entry.name = info.filePath();
+        entry.channelCount = file.GetChannelCount();
+        entry.channelMap = last.channelMap;
+        entry.start = file.GetStartTime();
+        entry.interval = file.GetInterval();
+        entry.sampleCount = file.GetSampleCount();
+        found.push_back(std::move(entry));
+    }
+    std::stable_sort(
+        found.begin(), found.end(),
+        [](const RecordFileEntry& a, const RecordFileEntry& b) { return a.start < b.start; });
+    for (RecordFileEntry& entry : found) {
+        adopted << entry.name;
+        files.push_back(std::move(entry));
+    }
+    return adopted;
 }

@@ -125,3 +125,10 @@ bool ReplaceFile(const QString& path, const QByteArray& bytes);
 // map; the names of the others go into `dropped`.
 std::vector<RecordFileEntry>
 ReadRecordFileEntries(const RecordData& data, const QString& dataDirectory, QStringList& dropped);
+// A program ended between making the next data file of a rollover and writing the index that
+// names it leaves that file beside the list: data files of the recording's name pattern that
+// start at or after the last listed file's last sample and hold its number of channels are
+// appended to `files` in the order of their start (with its channel map), except the `left`
+// ones (files the index left out on purpose). Returns their names.
+QStringList AdoptNewerDataFiles(std::vector<RecordFileEntry>& files, const QString& dataDirectory,
+                                const QStringList& left);

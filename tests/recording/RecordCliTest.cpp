@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cctype>
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
@@ -93,9 +94,12 @@ protected:
     // pseudo-terminal can carry.
     QTemporaryDir dir;
     // Starts sylmo-cli record with these arguments and `more`.
-    void StartRecorder(QProcess& record, const QStringList& more = {}) const
+    void StartRecorder(
+        QProcess& record, const QStringList& more = {},
+        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) const
     {
         testing_support::EndWithTheTest(record);
+        record.setProcessEnvironment(environment);
         record.start(Bin("sylmo-cli"), RecordArgs() + more);
     }
 
@@ -345,5 +349,67 @@ TEST_F(RecordCli, AConfigurationThatDoesNotFitOrReadIsRefused)
         EXPECT_TRUE(QDir(data).entryList({QStringLiteral("*.fwa")}).isEmpty()) << c.name;
     }
 }
+
+// A recorder killed at a chosen moment of a rollover or of writing the recording's index
+// (data files of three samples, so rollovers come every three seconds): the next start keeps
+// every sample that was in the files at the kill, continues the recording, and its settings
+// list exactly the data files on disk.
+class RecordCliKilledAt : public RecordCli, public testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(RecordCliKilledAt, KeepsItsSamplesAndOneConsistentRecording)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("SYLMO_POINTS_PER_FILE"), QStringLiteral("3"));
+    QProcessEnvironment killed = environment;
+    killed.insert(QStringLiteral("SYLMO_KILL_AT"), QString::fromLatin1(GetParam()));
+    QProcess record;
+    StartRecorder(record, {}, killed);
+    ASSERT_TRUE(record.waitForFinished(30000)) << "the kill point was never reached";
+    ASSERT_EQ(record.exitStatus(), QProcess::CrashExit)
+        << record.readAllStandardError().toStdString();
+    const Samples atTheKill = ReadAll();
+    ASSERT_FALSE(atTheKill.empty());
+
+    QProcess next;
+    StartRecorder(next, {QStringLiteral("--seconds"), QStringLiteral("4")}, environment);
+    ASSERT_TRUE(next.waitForFinished(30000));
+    ASSERT_EQ(next.exitCode(), 0) << next.readAllStandardError().toStdString();
+    const Samples after = ReadAll();
+    EXPECT_GT(after.size(), atTheKill.size());
+    for (const auto& [time, row] : atTheKill)
+        ASSERT_TRUE(after.count(time) && after.at(time) == row) << "lost at " << time;
+
+    SelectSettingsFile(data + QStringLiteral("/Sylmo_13_0.INI"));
+    const QStringList onDisk =
+        QDir(data).entryList({QStringLiteral("*.fwa")}, QDir::Files, QDir::Name);
+    QStringList listed;
+    const int named =
+        Settings().GetInt(QStringLiteral("RecordFiles"), QStringLiteral("FileNum"), 0);
+    for (int i = 0; i < named; ++i)
+        listed << QFileInfo(Settings().GetString(QStringLiteral("RecordFiles"),
+                                                 QStringLiteral("FileName%1").arg(i)))
+                      .fileName();
+    listed.sort();
+    EXPECT_EQ(listed.join(u' ').toStdString(), onDisk.join(u' ').toStdString());
+    CChannelConfig config;
+    CLoggerDoc doc;
+    ASSERT_TRUE(doc.OpenRecording(data, config, nullptr, false, false));
+    EXPECT_EQ(doc.GetFileCount(), onDisk.size());
+    SelectSettingsFile(QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, RecordCliKilledAt,
+                         testing::Values("rollover-closed", "file-created:2", "file-saved",
+                                         "index-written:2", "index-keys-flushed:2",
+                                         "index-renamed:2"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             std::string name;
+                             for (const char* c = info.param; *c != '\0' && *c != ':'; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c)))
+                                     name += *c;
+                             return name;
+                         });
 
 } // namespace
