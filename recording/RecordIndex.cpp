@@ -384,6 +384,61 @@ bool HoldsItsColumns(const RecordFileEntry& entry)
     return file.GetChannelCount() == entry.channelCount;
 }
 
+// The data files of the recording's name pattern in the directory that are not `listed` (full
+// paths) and open as data files, in the order of their start; channel maps are left empty.
+std::vector<RecordFileEntry> DataFilesBeside(const QString& dataDirectory,
+                                             const QStringList& listed)
+{
+    static const QRegularExpression pattern(QStringLiteral("^Sylmo\\d{8}[a-z]{2}\\.fwa$"));
+    std::vector<RecordFileEntry> found;
+    for (const QFileInfo& info : QDir(dataDirectory).entryInfoList(QDir::Files, QDir::Name)) {
+        if (!pattern.match(info.fileName()).hasMatch() ||
+            listed.contains(dataDirectory + u'/' + info.fileName()))
+            continue;
+        CRecordFile file;
+        try {
+            file.OpenForReading(info.filePath());
+        } catch (const CException&) {
+            continue; // not a data file of this recording; left alone
+        }
+        if (file.GetInterval() < 1)
+            continue;
+        RecordFileEntry entry;
+        entry.name = dataDirectory + u'/' + info.fileName();
+        entry.channelCount = file.GetChannelCount();
+        entry.channelMap.fill(-1);
+        entry.start = file.GetStartTime();
+        entry.interval = file.GetInterval();
+        entry.sampleCount = file.GetSampleCount();
+        found.push_back(std::move(entry));
+    }
+    std::stable_sort(
+        found.begin(), found.end(),
+        [](const RecordFileEntry& a, const RecordFileEntry& b) { return a.start < b.start; });
+    return found;
+}
+
+// Settings that lost the recording's file list (overwritten, or written by an old version)
+// beside an index that still maps its files: the list is made again from the data files on
+// disk, paired in the order of their start with the index's maps while their channel counts
+// agree; the rest go into `dropped`.
+std::vector<RecordFileEntry>
+RebuildFromDataFiles(const RecordData& data, const QString& dataDirectory, QStringList& dropped)
+{
+    std::vector<RecordFileEntry> files;
+    for (RecordFileEntry& entry : DataFilesBeside(dataDirectory, {})) {
+        const std::size_t i = files.size();
+        if (i < data.files.size() && data.files[i].first == entry.channelCount &&
+            dropped.isEmpty()) {
+            entry.channelMap = data.files[i].second;
+            files.push_back(std::move(entry));
+        } else {
+            dropped << entry.name;
+        }
+    }
+    return files;
+}
+
 } // namespace
 
 std::vector<RecordFileEntry>
@@ -394,6 +449,8 @@ ReadRecordFileEntries(const RecordData& data, const QString& dataDirectory, QStr
     const int startTime = p.GetInt(kSection, QStringLiteral("StartTime"), universalNow);
     const int named = std::max(p.GetInt(kSection, QStringLiteral("FileNum"), 0), 0);
     const int mapped = int(data.files.size());
+    if (named == 0 && mapped > 0)
+        return RebuildFromDataFiles(data, dataDirectory, dropped);
     const bool agree = named == mapped;
     std::vector<RecordFileEntry> files;
     for (int i = 0; i < std::max(named, mapped); ++i) {
@@ -428,39 +485,17 @@ QStringList AdoptNewerDataFiles(std::vector<RecordFileEntry>& files, const QStri
     QStringList adopted;
     if (files.empty())
         return adopted;
-    static const QRegularExpression pattern(QStringLiteral("^Sylmo\\d{8}[a-z]{2}\\.fwa$"));
-    QStringList listed;
+    QStringList listed = left;
     for (const RecordFileEntry& f : files)
-        listed << QFileInfo(f.name).fileName();
-    for (const QString& name : left)
-        listed << QFileInfo(name).fileName();
-    std::vector<RecordFileEntry> found;
+        listed << f.name;
     const RecordFileEntry& last = files.back();
-    for (const QFileInfo& info : QDir(dataDirectory).entryInfoList(QDir::Files, QDir::Name)) {
-        if (!pattern.match(info.fileName()).hasMatch() || listed.contains(info.fileName()))
+    const ProgramTime lastSample = last.LastSampleTime();
+    const int channelCount = last.channelCount;
+    const ChannelMap map = last.channelMap;
+    for (RecordFileEntry& entry : DataFilesBeside(dataDirectory, listed)) {
+        if (entry.start < lastSample || entry.channelCount != channelCount)
             continue;
-        CRecordFile file;
-        try {
-            file.OpenForReading(info.filePath());
-        } catch (const CException&) {
-            continue; // not a data file of this recording; left alone
-        }
-        if (file.GetStartTime() < last.LastSampleTime() ||
-            file.GetChannelCount() != last.channelCount || file.GetInterval() < 1)
-            continue;
-        RecordFileEntry entry;
-        entry.name = info.filePath();
-        entry.channelCount = file.GetChannelCount();
-        entry.channelMap = last.channelMap;
-        entry.start = file.GetStartTime();
-        entry.interval = file.GetInterval();
-        entry.sampleCount = file.GetSampleCount();
-        found.push_back(std::move(entry));
-    }
-    std::stable_sort(
-        found.begin(), found.end(),
-        [](const RecordFileEntry& a, const RecordFileEntry& b) { return a.start < b.start; });
-    for (RecordFileEntry& entry : found) {
+        entry.channelMap = map;
         adopted << entry.name;
         files.push_back(std::move(entry));
     }

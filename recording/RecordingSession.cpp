@@ -5,6 +5,7 @@
 #include "shell/Messages.h"
 #include "shell/Profile.h"
 
+#include <QFileInfo>
 #include <algorithm>
 
 namespace {
@@ -51,7 +52,11 @@ void CRecordingSession::LoadKeys()
 {
     const CProfile& settings = Settings();
     m_recording = settings.GetInt(kRecord, kRecordingOn, 0) != 0;
-    m_pristine = settings.GetInt(kRecord, kPristine, 1) != 0;
+    // A directory that holds a recording's index was recorded into, whatever settings that
+    // were lost or replaced say: its files stay the recording's and are not overwritten by a
+    // new one.
+    m_pristine = settings.GetInt(kRecord, kPristine, 1) != 0 &&
+                 !QFileInfo::exists(m_dataDirectory + QStringLiteral("/RecordData.bin"));
 }
 
 void CRecordingSession::SaveKeys()

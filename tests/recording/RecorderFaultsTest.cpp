@@ -26,28 +26,34 @@ QString Bin(const char* name)
     return testing_support::BinDir() + u'/' + QLatin1String(name);
 }
 
-// Every row of the data files in `folder`, by time; a file that cannot be read fails the test.
-Rows ReadRows(const QString& folder)
+// Every row of one data file, by time, added to `rows`; a file that cannot be read fails the
+// test.
+void ReadFileRows(const QString& path, Rows& rows)
+{
+    CRecordFile file;
+    try {
+        file.OpenForReading(path);
+    } catch (const CException&) {
+        ADD_FAILURE() << "unreadable: " << path.toStdString();
+        return;
+    }
+    const int n = file.GetChannelCount();
+    const MappedSamples first = file.MapSamples(-1);
+    for (int k = 0; k < file.GetSampleCount(); ++k) {
+        std::vector<float> row;
+        for (int c = 0; c < n; ++c)
+            row.push_back(first[std::size_t(k * n + c)]);
+        rows.emplace(file.GetStartTime() + k * file.GetInterval(), row);
+    }
+}
+
+// Every row of the data files in `folder` but `except`, by time.
+Rows ReadRows(const QString& folder, const QString& except = {})
 {
     Rows rows;
-    for (const QFileInfo& info :
-         QDir(folder).entryInfoList({QStringLiteral("*.fwa")}, QDir::Files)) {
-        CRecordFile file;
-        try {
-            file.OpenForReading(info.filePath());
-        } catch (const CException&) {
-            ADD_FAILURE() << "unreadable: " << info.fileName().toStdString();
-            continue;
-        }
-        const int n = file.GetChannelCount();
-        const MappedSamples first = file.MapSamples(-1);
-        for (int k = 0; k < file.GetSampleCount(); ++k) {
-            std::vector<float> row;
-            for (int c = 0; c < n; ++c)
-                row.push_back(first[std::size_t(k * n + c)]);
-            rows.emplace(file.GetStartTime() + k * file.GetInterval(), row);
-        }
-    }
+    for (const QFileInfo& info : QDir(folder).entryInfoList({QStringLiteral("*.fwa")}, QDir::Files))
+        if (info.fileName() != except)
+            ReadFileRows(info.filePath(), rows);
     return rows;
 }
 
@@ -176,6 +182,101 @@ TEST(RecorderFaults, AnUnpluggedAdapterIsAGapAndTheRecordingResumesOnItsReturn)
     // values, and at most about two more until the returned device is read again.
     EXPECT_LE(back - firstGap, 8);
     EXPECT_EQ(std::find(back, present.end(), false), present.end());
+}
+
+// Files of a recording damaged between two runs (cut short or overwritten with garbage): the
+// next run starts without crashing, says which file it could not read, and every data file
+// that was intact keeps every sample; the recording can still be drawn.
+TEST(RecorderFaults, FilesDamagedBetweenRunsAreReportedAndIntactDataKept)
+{
+    QTemporaryDir dir;
+    const QString link = dir.filePath(QStringLiteral("tty"));
+    EmulatorProcess emulator(
+        link, {QStringLiteral("--device"), QStringLiteral("13"), QStringLiteral("--drift")});
+    ASSERT_TRUE(emulator.IsReady());
+    const auto record = [&](const QString& data, int seconds, QString* said) {
+        QProcess run;
+        testing_support::EndWithTheTest(run);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("SYLMO_POINTS_PER_FILE"), QStringLiteral("3"));
+        run.setProcessEnvironment(environment);
+        run.start(Bin("sylmo-cli"),
+                  {QStringLiteral("record"), QStringLiteral("--device"), QStringLiteral("13"),
+                   QStringLiteral("--port"), link, QStringLiteral("--interval"),
+                   QStringLiteral("1"), QStringLiteral("--data"), data, QStringLiteral("--seconds"),
+                   QString::number(seconds)});
+        EXPECT_TRUE(run.waitForFinished(30000));
+        EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+        *said = QString::fromUtf8(run.readAllStandardError());
+    };
+    const QString base = dir.filePath(QStringLiteral("base"));
+    QString said;
+    record(base, 8, &said);
+    const QStringList files =
+        QDir(base).entryList({QStringLiteral("*.fwa")}, QDir::Files, QDir::Name);
+    ASSERT_GE(files.size(), 2) << said.toStdString();
+
+    const QByteArray garbage(4096, '\xA5');
+    const struct
+    {
+        const char* name;
+        QString file; // in the recording's folder
+        bool cut;     // cut to half its length, else overwritten with garbage
+    } cases[] = {
+        {"settings garbage", QStringLiteral("Sylmo_13_0.INI"), false},
+        {"index garbage", QStringLiteral("RecordData.bin"), false},
+        {"index cut", QStringLiteral("RecordData.bin"), true},
+        {"layouts garbage", QStringLiteral("MDIData.bin"), false},
+        {"first data file garbage", files[0], false},
+        {"first data file cut", files[0], true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString data = dir.filePath(QString::fromLatin1(c.name).replace(u' ', u'-'));
+        ASSERT_TRUE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), base, data}) ==
+                    0);
+        const QString damaged = data + u'/' + c.file;
+        QByteArray bytes = fixtures::ReadBytes(damaged);
+        fixtures::WriteBytes(damaged, c.cut ? bytes.left(bytes.size() / 2) : garbage);
+        record(data, 2, &said);
+        // Every sample of the files left intact is still there; the damaged data file itself
+        // is left alone, not read.
+        const Rows after = ReadRows(data, c.file);
+        for (const auto& [time, row] : ReadRows(base, c.file))
+            ASSERT_TRUE(after.count(time) && after.at(time) == row) << "lost at " << time;
+        const bool index = c.file == QLatin1String("RecordData.bin");
+        const bool dataFile = c.file.endsWith(QLatin1String(".fwa"));
+        if (index) {
+            EXPECT_TRUE(said.contains(data + u'/' + c.file)) << said.toStdString();
+        }
+        // The recording is drawn, naming the file it could not read; without its index each
+        // intact data file still is.
+        QProcess plot;
+        plot.start(Bin("sylmo-cli"),
+                   {QStringLiteral("plot"), index ? data + u'/' + files.first() : data,
+                    QStringLiteral("--out"), data + QStringLiteral("/picture.png")});
+        ASSERT_TRUE(plot.waitForFinished(30000));
+        const QString plotted = QString::fromUtf8(plot.readAllStandardError());
+        EXPECT_EQ(plot.exitStatus(), QProcess::NormalExit);
+        EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("/picture.png")))
+            << plotted.toStdString();
+        if (dataFile) {
+            EXPECT_TRUE(plotted.contains(c.file)) << plotted.toStdString();
+        }
+        if (!index) {
+            // The recording still lists every file it had, also when its settings were lost.
+            CProfile settings(data + QStringLiteral("/Sylmo_13_0.INI"));
+            QStringList listed;
+            const int named =
+                settings.GetInt(QStringLiteral("RecordFiles"), QStringLiteral("FileNum"), 0);
+            for (int i = 0; i < named; ++i)
+                listed << QFileInfo(settings.GetString(QStringLiteral("RecordFiles"),
+                                                       QStringLiteral("FileName%1").arg(i)))
+                              .fileName();
+            for (const QString& name : files)
+                EXPECT_TRUE(listed.contains(name)) << name.toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "recording/CopyText.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -255,6 +256,34 @@ TEST_F(RecordingIntegrity, AnIndexThatDisagreesWithTheKeysOpensWithTheFilesBothN
     Append(*doc, 2, 300);
     doc->Close(true);
     EXPECT_EQ(FileNum(), 2);
+}
+
+// File names in the settings are taken by their last part only: names that climb out of
+// the data directory or name another place make the recording read and write files inside
+// its own directory, never elsewhere.
+TEST_F(RecordingIntegrity, FileNamesOfTheIndexStayInsideTheDataDirectory)
+{
+    {
+        auto doc = Open();
+        RecordFile(*doc, 5, 0);
+        RecordFile(*doc, 5, 100);
+        doc->Close(false);
+    }
+    const QString hostile[] = {QStringLiteral("../../outside.fwa"),
+                               QStringLiteral("/tmp/elsewhere/abs.fwa"),
+                               QStringLiteral("..\\..\\windows.fwa")};
+    Settings().WriteString(QStringLiteral("RecordFiles"), QStringLiteral("FileName0"), hostile[0]);
+    Settings().WriteString(QStringLiteral("RecordFiles"), QStringLiteral("FileName1"), hostile[1]);
+    auto doc = Open(true);
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(doc->GetFileCount(), 2);
+    EXPECT_EQ(doc->GetFile(0).name, Data() + QStringLiteral("/outside.fwa"));
+    EXPECT_EQ(doc->GetFile(1).name, Data() + QStringLiteral("/abs.fwa"));
+    Settings().WriteString(QStringLiteral("RecordFiles"), QStringLiteral("FileName1"), hostile[2]);
+    auto again = Open(true);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->GetFile(1).name, Data() + QStringLiteral("/windows.fwa"));
+    EXPECT_FALSE(QFileInfo::exists(Data() + QStringLiteral("/../../outside.fwa")));
 }
 
 // Files of a rolled-over recording share one sample time. Removing the first takes only its own
