@@ -14,7 +14,7 @@ DEBIAN_PACKAGES = cmake ninja-build g++ ccache make \
 	dpkg-dev desktop-file-utils appstream shared-mime-info libglib2.0-bin python3 help2man lintian \
 	clang llvm libclang-rt-dev
 
-.PHONY: all deps configure build run test sanitize fuzz-build fuzz-seeds fuzz bench install package package-check manual clean
+.PHONY: all deps configure build run test sanitize fuzz-build fuzz-seeds fuzz soak bench install package package-check manual clean
 
 all: build
 
@@ -116,6 +116,20 @@ fuzz: fuzz-build
 	  fuzz/run-fuzz.sh fuzz $$target $(FUZZ_BUILD)/fuzzing/$$name $(FUZZ_SECONDS) || failed="$$failed $$name"; \
 	done; \
 	if [ -n "$$failed" ]; then echo "Findings in:$$failed"; exit 1; fi
+
+# The whole-program fault runs of the recorder, repeated SOAK_ROUNDS times: SIGKILL at each
+# chosen moment of a rollover and of the index write, kills after one to three new samples, a
+# full disk, an unplugged adapter and files damaged between runs. Every round checks that no
+# sample that was in the files at a kill is lost; round r draws its kill moments from seed r
+# (SYLMO_TEST_SEED). Not part of `make test`.
+SOAK_ROUNDS ?= 10
+
+soak: build
+	cd $(BUILD) && for round in $$(seq $(SOAK_ROUNDS)); do \
+	  SYLMO_TEST_SEED=$$round QT_QPA_PLATFORM=offscreen bin/recording_tests \
+	    --gtest_filter='Moments/RecordCliKilledAt.*:RecordCli.AKilledRecording*:RecorderFaults.*' \
+	    || exit 1; \
+	done
 
 # The speed measurements of docs/performance.md: decoding, channel computation, appending,
 # segments, min/max and drawing over long recordings (made once into $(BUILD)/bench-cache, about

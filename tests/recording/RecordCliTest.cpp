@@ -141,10 +141,14 @@ TEST_F(RecordCli, RecordsTheEmulatorsValues)
 TEST_F(RecordCli, AKilledRecordingKeepsItsSamplesAndContinues)
 {
     // Each round kills the recorder once it appended one to three more samples, a number
-    // drawn from a fixed seed, so that a failing run can be repeated.
+    // drawn from a fixed seed (SYLMO_TEST_SEED for the soak runs), so that a failing run can be
+    // repeated.
     constexpr unsigned kSeed = 20261217;
-    SCOPED_TRACE(testing::Message() << "seed " << kSeed);
-    std::mt19937 random(kSeed);
+    const unsigned seed = qEnvironmentVariableIsSet("SYLMO_TEST_SEED")
+                              ? unsigned(qEnvironmentVariableIntValue("SYLMO_TEST_SEED"))
+                              : kSeed;
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 random(seed);
     Samples before;
     for (int round = 0; round < 4; ++round) {
         QProcess record;
