@@ -8,6 +8,8 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
@@ -143,6 +145,74 @@ QStringList RecordedSamples(const QString& dataDir)
         samples += lines;
     }
     return samples;
+}
+
+// The window program killed at a rollover of the recording it continues (data files of three
+// samples, the moment chosen through the program's kill point): the next start keeps every
+// sample that was in the files, goes on recording, and its settings list exactly the data files
+// on disk. The recording is begun by sylmo-cli record and handed over through the settings.
+TEST(LiveWindow, AProgramKilledAtARolloverKeepsItsSamplesAndOneRecording)
+{
+    ProgramSandbox sandbox;
+    const QString link = sandbox.Path("tty");
+    EmulatorProcess emulator(link, {"--device", "13", "--drift"});
+    ASSERT_TRUE(emulator.IsReady());
+    const QString dataDir = sandbox.DataFolder() + "/Data_13_0";
+    QProcessEnvironment environment = sandbox.Environment();
+    environment.insert("SYLMO_POINTS_PER_FILE", "3");
+    {
+        QProcess record;
+        testing_support::EndWithTheTest(record);
+        record.setProcessEnvironment(environment);
+        record.start(BinDir() + "/sylmo-cli",
+                     {"record", "--device", "13", "--port", link, "--interval", "1", "--data",
+                      dataDir, "--seconds", "2"});
+        ASSERT_TRUE(record.waitForFinished(30000));
+        ASSERT_EQ(record.exitCode(), 0) << record.readAllStandardError().toStdString();
+    }
+    const QString settingsFile = sandbox.ConfigDir() + "/Sylmo/Sylmo_13_0.INI";
+    QDir().mkpath(sandbox.ConfigDir() + "/Sylmo");
+    ASSERT_TRUE(QFile::copy(dataDir + "/Sylmo_13_0.INI", settingsFile));
+    {
+        CProfile settings(settingsFile);
+        settings.WriteInt("Hardware", "SerPort", 1);
+        settings.WriteString("Hardware", "SerDevice", link);
+        ASSERT_TRUE(settings.Flush());
+    }
+    const auto startProgram = [&](QProcess& program, const QProcessEnvironment& with) {
+        testing_support::EndWithTheTest(program);
+        program.setProcessEnvironment(with);
+        program.setWorkingDirectory(sandbox.WorkDir());
+        program.start(BinDir() + "/Sylmo", {"-device", "13"});
+    };
+    QProcessEnvironment killed = environment;
+    killed.insert("SYLMO_KILL_AT", "rollover-closed");
+    QProcess first;
+    startProgram(first, killed);
+    ASSERT_TRUE(first.waitForFinished(30000)) << "the rollover never came";
+    ASSERT_EQ(first.exitStatus(), QProcess::CrashExit);
+    const QStringList atTheKill = RecordedSamples(dataDir);
+
+    QProcess next;
+    startProgram(next, environment);
+    ASSERT_TRUE(
+        WaitFor([&] { return RecordedSamples(dataDir).size() >= atTheKill.size() + 3; }, 30000));
+    ::kill(static_cast<pid_t>(next.processId()), SIGTERM);
+    ASSERT_TRUE(next.waitForFinished(20000));
+    EXPECT_EQ(next.exitCode(), 0);
+    const QStringList after = RecordedSamples(dataDir);
+    for (const QString& sample : atTheKill)
+        EXPECT_TRUE(after.contains(sample)) << "lost: " << sample.toStdString();
+
+    CProfile settings(settingsFile);
+    QStringList listed;
+    const int named = settings.GetInt("RecordFiles", "FileNum", 0);
+    for (int i = 0; i < named; ++i)
+        listed << QFileInfo(settings.GetString("RecordFiles", QString("FileName%1").arg(i)))
+                      .fileName();
+    listed.sort();
+    EXPECT_EQ(listed.join(' ').toStdString(),
+              QDir(dataDir).entryList({"*.fwa"}, QDir::Files, QDir::Name).join(' ').toStdString());
 }
 
 TEST(LiveWindow, ShowsTheInstrumentRecordsAndGoesOnAfterARestart)
