@@ -2,9 +2,9 @@
 #include "device/SerialLink.h"
 
 #include "device/DeviceCalls.h"
-#include "recording/ProgramTime.h"
 #include "shell/ExceptionTools.h"
 #include "shell/Messages.h"
+#include "shell/ProgramTime.h"
 
 #include <QDir>
 #include <algorithm>
@@ -20,12 +20,13 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr const char* LogSource = "SerialLink";
 
 constexpr int ReadWaitMs = 500;     // one read waits at most this long, so a stop is seen soon
 constexpr int ReopenEveryMs = 1000; // a device that went away is looked for again this often
+constexpr int ReopenStepMs = 100;   // the steps of that wait, so that a stop is seen soon
+constexpr int LibraryRetryMs = 100; // a failing instrument library is not asked in a busy loop
+constexpr int PurgeWaitMs = 200;    // what is still under way arrives before a purge
 
 speed_t SpeedOf(int baud)
 {
@@ -124,17 +125,13 @@ int OpenAndConfigure(const QByteArray& path, const DeviceModel& model, int* fd)
     return PortOpened;
 }
 
-void SleepMs(int ms)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
+constexpr int MillisecondsPerSecond = 1000;
 
-// Whole seconds of a monotonic clock: the request is repeated after more than `repeat` whole
-// seconds, as the instruments expect.
+// Whole seconds of the reader's monotonic clock: the request is repeated after more than
+// `repeat` whole seconds, as the instruments expect.
 std::int64_t WholeSeconds()
 {
-    return std::chrono::duration_cast<std::chrono::seconds>(Clock::now().time_since_epoch())
-        .count();
+    return DeviceCalls().SteadyMilliseconds() / MillisecondsPerSecond;
 }
 
 void Publish(ReaderShared& s, const char* data, int length, int offset)
@@ -251,7 +248,7 @@ private:
         for (const char* c = s.request; *c && s.port >= 0; ++c) {
             calls.Write(s.port, c, 1); // a failed request shows as silence and is repeated
             if (s.byteDelay > 0)
-                SleepMs(s.byteDelay);
+                calls.Pause(s.byteDelay);
         }
         m_lastRequest = WholeSeconds();
     }
@@ -260,7 +257,7 @@ private:
     {
         DeviceCalls().Close(s.port);
         s.port = -1;
-        m_lostAt = Clock::now();
+        m_lostAt = DeviceCalls().SteadyMilliseconds();
         m_collecting = false;
         m_frameLength = 0;
         m_matched = 0;
@@ -272,15 +269,16 @@ private:
     // waiting in short steps so that a stop is still seen within half a second.
     void Reopen()
     {
-        if (Clock::now() - m_lostAt < std::chrono::milliseconds(ReopenEveryMs)) {
-            SleepMs(100);
+        CDeviceCalls& calls = DeviceCalls();
+        if (calls.SteadyMilliseconds() - m_lostAt < ReopenEveryMs) {
+            calls.Pause(ReopenStepMs);
             return;
         }
-        m_lostAt = Clock::now();
+        m_lostAt = calls.SteadyMilliseconds();
         int fd = -1;
         if (OpenAndConfigure(s.devicePath, *s.model, &fd) != PortOpened) {
             if (fd >= 0)
-                DeviceCalls().Close(fd);
+                calls.Close(fd);
             return;
         }
         s.port = fd;
@@ -296,7 +294,7 @@ private:
             if (length > 0)
                 Publish(s, text, length, 0);
             else
-                SleepMs(100); // a failing library answers at once; do not spin on it
+                DeviceCalls().Pause(LibraryRetryMs); // a failing library answers at once
         }
     }
 
@@ -308,7 +306,7 @@ private:
     int m_writeOffset = 0;
     int m_framesInGroup = 0;
     std::int64_t m_lastRequest = 0;
-    Clock::time_point m_lostAt;
+    std::int64_t m_lostAt = 0; // the reader's clock, milliseconds
 };
 
 // The external simulator answers on a local socket in the user's runtime directory.
@@ -404,7 +402,7 @@ bool CSerialLink::ClosePort()
 
 bool CSerialLink::PurgePort()
 {
-    SleepMs(200);
+    DeviceCalls().Pause(PurgeWaitMs);
     if (m_mode == RealDeviceMode && m_shared->port >= 0)
         DeviceCalls().TcFlush(m_shared->port, TCIOFLUSH);
     return true;

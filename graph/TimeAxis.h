@@ -4,9 +4,9 @@
 // The distance between two major ticks is a step; the stretch between them a division.
 #pragma once
 
-#include "graph/ScrollRange.h"
 #include "graph/ZoomCommand.h"
-#include "recording/ProgramTime.h"
+#include "shell/ProgramTime.h"
+#include "shell/ScrollRange.h"
 
 #include <QString>
 #include <array>

@@ -5,10 +5,10 @@
 #include "graph/ColourSettings.h"
 #include "graph/TimeAxis.h"
 #include "graph/ui/AxisPainting.h"
-#include "graph/ui/Draw3dFrame.h"
 #include "graph/ui/LoggerView.h"
 #include "graph/ui/PaletteSystemColours.h"
 #include "recording/LoggerDoc.h"
+#include "shell/ui/Draw3dFrame.h"
 
 #include <QContextMenuEvent>
 #include <QFontMetrics>

@@ -3,12 +3,12 @@
 
 #include "channels/ChanConf.h"
 #include "graph/ColourSettings.h"
-#include "graph/ui/AdvScrollBar.h"
 #include "graph/ui/AxisWnd.h"
 #include "graph/ui/FormatDialog.h"
 #include "graph/ui/PaletteSystemColours.h"
 #include "graph/ui/ZoomSheet.h"
 #include "recording/LoggerDoc.h"
+#include "shell/ui/AdvScrollBar.h"
 
 #include <QAbstractPrintDialog>
 #include <QApplication>

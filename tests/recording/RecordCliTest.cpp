@@ -20,8 +20,12 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
+#include <string>
 
 namespace {
+
+// The seed of the kill moments of a killed recording.
+constexpr unsigned kKillSeed = 20261217;
 
 using Samples = std::map<ProgramTime, std::vector<float>>;
 
@@ -135,12 +139,20 @@ TEST_F(RecordCli, RecordsTheEmulatorsValues)
 
 TEST_F(RecordCli, AKilledRecordingKeepsItsSamplesAndContinues)
 {
-    std::mt19937 random(std::random_device{}());
+    // The kill moments are random but repeatable: a failure names its seed, and
+    // SYLMO_KILL_SEED=<seed> runs the same moments again.
+    const unsigned seed = qEnvironmentVariableIsSet("SYLMO_KILL_SEED")
+                              ? qEnvironmentVariable("SYLMO_KILL_SEED").toUInt()
+                              : kKillSeed;
+    SCOPED_TRACE("kill moments of seed " + std::to_string(seed));
+    std::mt19937 random(seed);
     Samples before;
     for (int round = 0; round < 4; ++round) {
         QProcess record;
         StartRecorder(record);
         ASSERT_TRUE(record.waitForStarted());
+        // The recorder is another process on the real clock: it is killed at a moment of its
+        // run, 1.5 to 4 seconds after its start.
         QThread::msleep(1500 + random() % 2500);
         const Samples now = ReadAll();
         record.kill(); // SIGKILL: nothing of the recorder runs any more

@@ -2,8 +2,8 @@
 #include "support/BenchRecording.h"
 
 #include "recording/LoggerDoc.h"
-#include "recording/ProgramTime.h"
 #include "shell/Profile.h"
+#include "shell/ProgramTime.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
