@@ -95,7 +95,6 @@ public:
     void CreateChannelConfiguration(IStartupHost& host);
 
     const QString& ProgramDirectory() const { return m_programDirectory; }
-    const QString& ProgramBaseName() const { return m_baseName; }
     int DeviceType() const { return m_deviceType; }
     // The name of the device type this instance serves, as the user knows it.
     QString DeviceName() const;

@@ -40,10 +40,7 @@ public:
     CGraphWnd& Graph() { return *m_graph; }
     CLoggerView& View() const { return m_view; }
 
-    int LeftWidth() const { return m_leftWidth; }
-    int RightWidth() const { return m_rightWidth; }
     int BottomMargin() const;
-    QRect FrameRect() const { return m_frameRect; }
 
     void InvalidateStrip(int which);
     // Redraws the frame and the short ticks in the active or inactive colours.

@@ -171,7 +171,6 @@ private:
     void OnScroll(int controlId, int position);
     void FollowNewSample();
     void GoToComment(bool next);
-    void RebuildPanels();
     void RepaintAll();
 
     CLoggerDoc& m_document;

@@ -184,7 +184,7 @@ TEST_F(RecordCli, AKilledRecordingKeepsItsSamplesAndContinues)
     EXPECT_EQ(files, QDir(data).entryList({QStringLiteral("*.fwa")}).size());
     CChannelConfig config;
     CLoggerDoc doc;
-    ASSERT_TRUE(doc.OpenRecording(data, config, nullptr, false, false));
+    ASSERT_TRUE(doc.OpenRecording(data, config, false, false));
     EXPECT_EQ(doc.GetFileCount(), files);
     std::vector<DataSegment> segments;
     ASSERT_TRUE(doc.GetSegments(doc.GetStartTime(), doc.GetEndTime(), segments));

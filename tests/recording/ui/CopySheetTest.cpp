@@ -455,7 +455,7 @@ TEST_F(CopyCommand, AFailureIsReportedAndKeepsTheClipboard)
     doc.reset();
     ProblemHost host;
     CLoggerDoc reopened(&host);
-    ASSERT_TRUE(reopened.OpenRecording(Data(), config, nullptr, false, false));
+    ASSERT_TRUE(reopened.OpenRecording(Data(), config, false, false));
     ASSERT_TRUE(QFile::remove(file));
     WhenWizardOpen(FinishAsShown);
     Run(reopened);
