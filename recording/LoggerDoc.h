@@ -12,6 +12,7 @@
 #pragma once
 
 #include "channels/ChanConf.h"
+#include "recording/CopyState.h"
 #include "recording/RecordFile.h"
 #include "recording/RecordIndex.h"
 
@@ -181,11 +182,9 @@ public:
     // Nothing for a file document; a failure raises a CFileException.
     void SaveRecordIndex();
 
-    // Set by the view when ESC is pressed during a clipboard copy.
-    bool IsCancelled() const { return m_cancel; }
-    void SetCancel(bool cancel) { m_cancel = cancel; }
-    ProgramTime GetNextCopyStart() const { return m_nextCopyStart; }
-    void SetNextCopyStart(ProgramTime t) { m_nextCopyStart = t; }
+    // The clipboard copy of this document: its next start, and its cancel (set by the view).
+    CCopyState& CopyState() { return m_copy; }
+    const CCopyState& CopyState() const { return m_copy; }
 
 private:
     void Hint(int hint);
@@ -222,8 +221,7 @@ private:
     std::vector<RecordFileEntry> m_files;
     CLayoutBlock m_layouts;
     int m_pointsPerFile = 0;
-    bool m_cancel = false;
-    ProgramTime m_nextCopyStart = 0;
+    CCopyState m_copy;
 
     // The file being recorded: its mapped rows and their number, or none.
     MappedSamples m_rows;

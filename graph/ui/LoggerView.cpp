@@ -746,7 +746,7 @@ bool CLoggerView::focusNextPrevChild(bool next)
 void CLoggerView::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
-        m_document.SetCancel(true);
+        m_document.CopyState().SetCancel(true);
         return;
     }
     QWidget::keyPressEvent(event);
