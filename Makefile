@@ -12,7 +12,7 @@ DEBIAN_PACKAGES = cmake ninja-build g++ ccache make \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	fonts-dejavu-core tzdata xvfb xauth xdotool poppler-utils \
 	dpkg-dev desktop-file-utils appstream shared-mime-info libglib2.0-bin python3 help2man lintian \
-	clang llvm libclang-rt-dev
+	clang llvm libclang-rt-dev clang-format
 
 .PHONY: all deps configure build run test sanitize fuzz-build fuzz-seeds fuzz soak bench install package package-check manual clean
 

@@ -3,13 +3,12 @@
 // the field offsets below are a file format. Text fields are Windows-1252, NUL-terminated.
 #pragma once
 
+#include "device/SensorType.h"
+#include "shell/NoValue.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
-
-// "No value": for raw inputs, channel values, limits and cached values. The largest
-// single-precision float held as a double, so it survives being stored as a float.
-inline constexpr double NoValue = 3.4028234663852886e38;
 
 inline constexpr int ChannelCount = 100;
 inline constexpr int MaxFunctionArguments = 10;
@@ -128,34 +127,6 @@ enum class UnitId : std::int32_t
     UserDefinedUnit = 67,
 };
 inline constexpr int UnitCount = 68;
-
-// The sensor a StandardSensor channel reads; it selects the channel's sensor description.
-enum class SensorType : std::int32_t
-{
-    HygroTemperature = 2001, // also the "no particular sensor" value of fresh channels
-    HygroHumidity = 2002,
-    WindSpeed = 2003,
-    SoundLevel = 2004,
-    Th2Temperature = 2005,
-    Th2Humidity = 2006,
-    LoggerTemperature = 2007,
-    Voltage = 2008,
-    Current = 2009,
-    Resistance = 2010,
-    Frequency = 2011,
-    Capacitance = 2012,
-    LogRatio = 2013,
-    Pressure = 2014,
-    P310Temperature = 2015,
-    P500Temperature = 2016,
-    P510Temperature = 2017,
-    P550Temperature = 2018,
-    P570Temperature = 2019,
-    P570Humidity = 2020,
-    Rs2Temperature = 2021,
-    Rs2Humidity = 2022,
-    DescribedInput = 2023, // an input of the device described by its INI file
-};
 
 enum class PredefinedFunctionId : std::int32_t
 {

@@ -2,8 +2,8 @@
 #include "channels/Formula.h"
 
 #include "channels/ChannelRecord.h"
-#include "recording/ProgramTime.h"
 #include "shell/Messages.h"
+#include "shell/ProgramTime.h"
 
 #include <QLocale>
 #include <cmath>

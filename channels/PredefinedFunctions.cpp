@@ -42,8 +42,9 @@ template <PredefinedFunctionId Id> double Humidity(const FunctionContext& contex
 
 using F = PredefinedFunctionId;
 
-constexpr PredefinedFunction Same(unsigned nameId,
-                                  double (*call)(const FunctionContext&, const double*))
+// A humidity function: its two arguments are a temperature channel and a humidity channel.
+constexpr PredefinedFunction
+OfTemperatureAndHumidity(unsigned nameId, double (*call)(const FunctionContext&, const double*))
 {
     return {nameId, 2, {6210, 6211}, call};
 }
@@ -51,22 +52,22 @@ constexpr PredefinedFunction Same(unsigned nameId,
 constexpr PredefinedFunction Functions[PredefinedFunctionCount] = {
     {6103, 2, {5662, 5663}, WindChill},
     {6102, 2, {5664, 5665}, DewPoint},
-    Same(6194, Humidity<F::DewFrostPoint>),
-    Same(6195, Humidity<F::WetBulbTemperature>),
-    Same(6196, Humidity<F::AbsoluteHumidity>),
-    Same(6197, Humidity<F::SpecificHumidity>),
-    Same(6198, Humidity<F::Enthalpy>),
-    Same(6199, Humidity<F::MixingRatioByVolume>),
-    Same(6200, Humidity<F::MixingRatioByWeight>),
-    Same(6201, Humidity<F::SaturationVaporPressureAtTa>),
-    Same(6202, Humidity<F::SaturationVaporPressureAtTdf>),
-    Same(6203, Humidity<F::SaturationVaporPressureAtTw>),
-    Same(6204, Humidity<F::DryAirDensity>),
-    Same(6205, Humidity<F::MoistAirDensity>),
-    Same(6206, Humidity<F::PercentByVolume>),
-    Same(6207, Humidity<F::PercentByWeight>),
-    Same(6208, Humidity<F::EnhancementFactorAtTa>),
-    Same(6209, Humidity<F::EnhancementFactorAtTdf>),
+    OfTemperatureAndHumidity(6194, Humidity<F::DewFrostPoint>),
+    OfTemperatureAndHumidity(6195, Humidity<F::WetBulbTemperature>),
+    OfTemperatureAndHumidity(6196, Humidity<F::AbsoluteHumidity>),
+    OfTemperatureAndHumidity(6197, Humidity<F::SpecificHumidity>),
+    OfTemperatureAndHumidity(6198, Humidity<F::Enthalpy>),
+    OfTemperatureAndHumidity(6199, Humidity<F::MixingRatioByVolume>),
+    OfTemperatureAndHumidity(6200, Humidity<F::MixingRatioByWeight>),
+    OfTemperatureAndHumidity(6201, Humidity<F::SaturationVaporPressureAtTa>),
+    OfTemperatureAndHumidity(6202, Humidity<F::SaturationVaporPressureAtTdf>),
+    OfTemperatureAndHumidity(6203, Humidity<F::SaturationVaporPressureAtTw>),
+    OfTemperatureAndHumidity(6204, Humidity<F::DryAirDensity>),
+    OfTemperatureAndHumidity(6205, Humidity<F::MoistAirDensity>),
+    OfTemperatureAndHumidity(6206, Humidity<F::PercentByVolume>),
+    OfTemperatureAndHumidity(6207, Humidity<F::PercentByWeight>),
+    OfTemperatureAndHumidity(6208, Humidity<F::EnhancementFactorAtTa>),
+    OfTemperatureAndHumidity(6209, Humidity<F::EnhancementFactorAtTdf>),
     {6215, 1, {6210, 0}, AmbientPressure},
 };
 

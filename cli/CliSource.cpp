@@ -83,7 +83,7 @@ bool CCliSource::Open(const QString& path, QString& error)
     m_selected = true;
     m_config = std::make_unique<CChannelConfig>();
     m_document = std::make_unique<CLoggerDoc>();
-    if (!m_document->OpenRecording(directory, *m_config, nullptr, false, false) ||
+    if (!m_document->OpenRecording(directory, *m_config, false, false) ||
         m_document->GetFileCount() == 0) {
         error = path + QStringLiteral(": the recording's index cannot be read");
         return false;

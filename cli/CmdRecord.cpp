@@ -7,6 +7,7 @@
 #include "device/DeviceDescription.h"
 
 #include "recording/LiveLoop.h"
+#include "recording/QuietHost.h"
 #include "recording/RecordingSession.h"
 #include "shell/ExceptionTools.h"
 #include "shell/Messages.h"
@@ -31,16 +32,11 @@ void OnStopSignal(int)
 
 // The windows of the program, as a console without them sees it: problems go to standard
 // error, everything that only shows something is left out.
-class ConsoleUi : public IDocumentHost,
-                  public ILiveLoopHost,
-                  public IDeviceConnectionUi,
-                  public ITransferProgress
+class ConsoleUi : public CQuietHost
 {
 public:
     explicit ConsoleUi(QTextStream& err) : m_err(err) {}
 
-    void UpdateAllViews(int) override {}
-    void SetStatusText(unsigned) override {}
     // A message is one line on the console; the error log keeps the details.
     void ShowProblem(const QString& message) override
     {
@@ -56,32 +52,12 @@ public:
         m_err << "sylmo-cli record: " << text.simplified() << '\n' << Qt::flush;
     }
 
-    bool CountDownExitDialog() override { return false; }
-    bool HasDataBar() const override { return false; }
-    void RepaintDataBarTile(int, int, double) override {}
-    void UpdateCurrentDataRow(int, double) override {}
-    void PlaySound(const QString&) override {}
-
-    void SetStatusText(const QString&) override {}
-    void CloseSplash() override {}
     void ShowNotice(const QString& text) override { m_err << text << '\n' << Qt::flush; }
-    void ShowInterfaceDialog(CMeasuringDeviceProxy&) override {}
     ConnectChoice AskAboutPortProblem(const QString& message, const QString&) override
     {
         Say(message);
         return ConnectChoice::Exit;
     }
-    void RequestExit() override {}
-
-    void SetDownloading(bool) override {}
-    void SetPending(int) override {}
-    void BeginWaitCursor() override {}
-    void EndWaitCursor() override {}
-    void OpenProgress(int, int) override {}
-    void StepProgress() override {}
-    bool TestCancel() override { return false; }
-    bool Confirm(const QString&) override { return false; }
-    void CloseProgress() override {}
 
 private:
     QTextStream& m_err;

@@ -1,8 +1,10 @@
 // The plain system calls behind the serial port and the relay card; see DeviceCalls.h.
 #include "device/DeviceCalls.h"
 
+#include <chrono>
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -55,6 +57,18 @@ int CDeviceCalls::TcSetAttr(int fd, const termios* settings)
 int CDeviceCalls::TcFlush(int fd, int queues)
 {
     return ::tcflush(fd, queues);
+}
+
+std::int64_t CDeviceCalls::SteadyMilliseconds()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void CDeviceCalls::Pause(int milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
 CDeviceCalls& DeviceCalls()

@@ -1,13 +1,15 @@
 // The system calls behind the serial port and the relay card, gathered in one replaceable
 // object: tests install their own to make a call fail with EIO or ENOTTY, to return short
 // reads, or to record what was written. Every call returns what the system call returns and
-// leaves errno set on failure.
+// leaves errno set on failure. The reader's clock and its pauses go through the same object,
+// so a test can run seconds of a reader's life (request repeats, reopening) at once.
 //
 // Threads: the reader thread calls through the installed object; install it before a port is
 // opened and keep it until the port is closed.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <poll.h>
 #include <sys/types.h>
 #include <termios.h>
@@ -25,6 +27,10 @@ public:
     virtual int TcGetAttr(int fd, termios* settings);
     virtual int TcSetAttr(int fd, const termios* settings);
     virtual int TcFlush(int fd, int queues);
+    // Milliseconds of a monotonic clock (not the time of day).
+    virtual std::int64_t SteadyMilliseconds();
+    // Suspends the calling thread for `milliseconds`.
+    virtual void Pause(int milliseconds);
 };
 
 // The calls in use; the plain system calls unless a test installed others.

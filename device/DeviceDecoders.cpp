@@ -131,6 +131,12 @@ int AppendHex(char* buffer, int size, int length, unsigned value, int digits)
 
 } // namespace
 
+// Hygro-thermometer, device type 0. 1200 baud, 7 data bits, no parity, 1 stop bit; the
+// instrument sends once a second without being asked, each frame ending in CR LF:
+//   "T71.6F:H40.2%\r\n"
+//    T71.6F   temperature with its unit letter, C or F (Fahrenheit becomes Celsius)
+//    :H40.2%  relative humidity in percent
+// Inputs: 0 temperature in °C, 1 relative humidity in %.
 void DecodeTh1(std::string_view s, double* v, int)
 {
     std::size_t end;
@@ -140,6 +146,11 @@ void DecodeTh1(std::string_view s, double* v, int)
         v[1] = ReadNumber(s, colon, &end);
 }
 
+// Anemometer, device type 1. 2400 baud, 8 data bits, no parity, 1 stop bit; unasked, CR LF:
+//   "T21.5C:100.0MS\r\n"
+//    T21.5C   air temperature with its unit letter, C or F
+//    :100.0MS wind speed in metres per second (MS) or feet per minute (FTM)
+// Inputs: 0 temperature in °C, 1 wind speed in km/h.
 void DecodeAn1(std::string_view s, double* v, int)
 {
     std::size_t end;
@@ -151,12 +162,22 @@ void DecodeAn1(std::string_view s, double* v, int)
     v[1] = s.find("FTM") != None ? w * FeetPerMinuteToKmh : w * MetresPerSecondToKmh;
 }
 
+// Sound level meter, device type 2. 2400 baud, 8 data bits, no parity, 1 stop bit; unasked,
+// each frame ending in LF CR:
+//   " 65.3 dB\n\r"   the sound level in dB, leading blanks allowed
+// Input: 0 sound level in dB.
 void DecodeSl1(std::string_view s, double* v, int)
 {
     std::size_t end;
     v[0] = ReadNumber(s, 0, &end);
 }
 
+// Hygro-thermometer with an address, device type 3. 2400 baud, 8 data bits, no parity, 1 stop
+// bit; asked with CR "@01m", the answer ends in "C:":
+//   "T:21.5 H:55.0 C:"
+//    T:21.5   temperature in °C
+//    H:55.0   relative humidity in %, read only after the temperature
+// Inputs: 0 temperature in °C, 1 relative humidity in %.
 void DecodeTh2(std::string_view s, double* v, int)
 {
     std::size_t end = 0;
@@ -168,6 +189,14 @@ void DecodeTh2(std::string_view s, double* v, int)
         v[1] = ReadNumber(s, h, &end);
 }
 
+// 16-input temperature logger, device types 4 (2400 baud) and 5 (4800 baud). 8 data bits, no
+// parity, 1 stop bit; unasked, one group of lines between "@" and "$", ending in CR "$" CR:
+//   "@\rI000110E0223C000000B1\rV0008FC41\rI0A0110E0223C000000B1\rV0AFE4641\r$\r"
+//    I...             a sensor's description line, skipped
+//    V 00 08FC 41     V, the input (2 hex digits, 00..0F), the temperature in hundredths of a
+//                     degree (4 hex digits, two's complement: FE46 is -4.42 °C; 3FFF: no sensor),
+//                     two check characters
+// Inputs: 0..15 temperatures in °C; an input number above 0F ends the scan.
 void DecodeTempLog(std::string_view s, double* v, int)
 {
     std::size_t p = 0;
@@ -190,6 +219,15 @@ void DecodeTempLog(std::string_view s, double* v, int)
     }
 }
 
+// Six-input multimeter, device type 6. 9600 baud, 7 data bits, no parity, 2 stop bits; asked
+// with "D", it answers one line per function, each ending in CR:
+//   "DC  1.234   V\r"  "OH  12.34kOhm\r"  "FR  1.000 kHz\r"
+//    DC/AC  voltage (V, mV) or current (A, mA) by the unit;  OH resistance (Ohm, kOhm, MOhm);
+//    FR frequency (kHz, MHz);  CA capacitance (nF, uF);  dB level
+//    columns 0-1 the function, from column 2 the number, from column 9 the unit
+// Inputs: 0 voltage in V, 1 current in A, 2 resistance in Ohm, 3 frequency in Hz,
+// 4 capacitance in F, 5 level in dB. A later line of the same function overwrites an earlier
+// one; an unknown unit gives 0.
 void DecodeMultimeter(std::string_view s, double* v, int)
 {
     std::size_t start = 0;
@@ -202,6 +240,10 @@ void DecodeMultimeter(std::string_view s, double* v, int)
     }
 }
 
+// Handheld pressure instrument, device type 7, read through its maker's library instead of
+// the serial line (the library opens the port itself). The library's text of one reading:
+//   "1013.250000 mbar"   the pressure and its unit; only millibar is taken, any case
+// Input: 0 pressure in mbar (0 for any other unit).
 void DecodeHandheldPressure(std::string_view s, double* v, int)
 {
     std::size_t end = None;
@@ -210,12 +252,20 @@ void DecodeHandheldPressure(std::string_view s, double* v, int)
     v[0] = EqualsIgnoringCase(unit, "mbar") ? n : 0;
 }
 
+// Handheld thermometer with one probe, device type 8. 2400 baud, 8 data bits, no parity,
+// 2 stop bits; asked with the byte FC, each answer ends in LF CR:
+//   "  71.6\xB0F\n\r"   the temperature, the degree sign (B0) and C or F
+// Input: 0 temperature in °C.
 void DecodeOneThermometer(std::string_view s, double* v, int)
 {
     std::size_t end;
     v[0] = NumberWithDegreeRule(s, 0, &end);
 }
 
+// Handheld thermometers with two probes, device types 9, 10 and 11. Line settings, request and
+// terminator as device type 8:
+//   "21.5\xB0C  71.6\xB0F\n\r"   the first probe, then the second, each with its unit
+// Inputs: 0 first probe, 1 second probe, in °C.
 void DecodeTwoThermometers(std::string_view s, double* v, int)
 {
     std::size_t end;
@@ -223,6 +273,10 @@ void DecodeTwoThermometers(std::string_view s, double* v, int)
     v[1] = NumberWithDegreeRule(s, end == None ? s.size() : end + 1, &end);
 }
 
+// Handheld thermo-hygrometer, device type 12. Line settings, request and terminator as device
+// type 8; the humidity comes first:
+//   "55.0%rH  71.6\xB0F\n\r"   relative humidity in %, then the temperature with its unit
+// Inputs: 0 temperature in °C, 1 relative humidity in %.
 void DecodeThermoHygrometer(std::string_view s, double* v, int)
 {
     std::size_t end = None;
@@ -230,6 +284,13 @@ void DecodeThermoHygrometer(std::string_view s, double* v, int)
     v[0] = NumberWithDegreeRule(s, end == None ? s.size() : end + 1, &end);
 }
 
+// Humidity and temperature sensor, device type 13. 4800 baud, 8 data bits, no parity, 1 stop
+// bit; unasked, a group of exactly 66 characters ending in "$" CR:
+//   "@\rI0110E0223C000000B1\rV01086641\rI0210E0223C000000B1\rV022AF841\r###\r$\r"
+//    V 01 0866 41   temperature in hundredths of a degree (0866 is 21.50 °C; a word from 8000
+//                   on is negative as 32767 minus the word)
+//    V 02 2AF8 41   relative humidity in steps of 0.005 % (2AF8 is 55.0 %)
+// Inputs: 0 temperature in °C, 1 relative humidity in %. A group of another length is noise.
 void DecodeRs2Sensor(std::string_view s, double* v, int)
 {
     if (s.size() != 66)
@@ -252,6 +313,8 @@ void DecodeRs2Sensor(std::string_view s, double* v, int)
     }
 }
 
+// The device described by a file of the program directory, device type 14: the description
+// gives the line settings, the terminator and where each input stands in a frame.
 void DecodeDescribed(std::string_view s, double* v, int count)
 {
     if (CDeviceDescription* description = DeviceDescription())

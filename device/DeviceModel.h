@@ -7,7 +7,8 @@
 // before any port is opened.
 #pragma once
 
-#include "channels/ChannelRecord.h" // NoValue, SensorType
+#include "device/SensorType.h"
+#include "shell/NoValue.h"
 
 #include <cstdint>
 #include <string_view>

@@ -3,9 +3,9 @@
 #include "device/MeasuringDeviceProxy.h"
 
 #include "device/RelayCard.h"
-#include "recording/ProgramTime.h"
 #include "shell/Messages.h"
 #include "shell/Profile.h"
+#include "shell/ProgramTime.h"
 #include "shell/SettingsLocation.h"
 
 #include <algorithm>

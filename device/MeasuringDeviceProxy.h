@@ -56,37 +56,6 @@ public:
     virtual void RequestExit() = 0;
 };
 
-// The recording document as the transfer of queued readings sees it.
-class IReadingSink
-{
-public:
-    virtual ~IReadingSink() = default;
-    // Appends one reading (the model's inputs values) as a sample row.
-    virtual void AppendPoint(const double* values, bool updateViews) = 0;
-};
-
-// Progress and cancel while queued readings move into the recording (the Transmitting Data
-// Blocks dialog, the wait cursor and the main window's downloading mark). Main thread only.
-class ITransferProgress
-{
-public:
-    virtual ~ITransferProgress() = default;
-    virtual void SetStatusText(const QString& text) = 0;
-    // The main frame's downloading mark and pending count.
-    virtual void SetDownloading(bool downloading) = 0;
-    virtual void SetPending(int pending) = 0;
-    virtual void BeginWaitCursor() = 0;
-    virtual void EndWaitCursor() = 0;
-    // The progress dialog over the main window: range lower..upper, step 1.
-    virtual void OpenProgress(int lower, int upper) = 0;
-    virtual void StepProgress() = 0;
-    // True when Cancel was pressed since the last test (keeps the dialog responsive).
-    virtual bool TestCancel() = 0;
-    // Asks `question` with Yes and No; true for Yes.
-    virtual bool Confirm(const QString& question) = 0;
-    virtual void CloseProgress() = 0;
-};
-
 class CMeasuringDeviceProxy
 {
 public:
@@ -115,7 +84,6 @@ public:
     void SetSerialDevice(const QString& path) { m_serialDevice = path; }
     int GetRelayPort() const { return m_relayPort; }
     void SetRelayPort(int port) { m_relayPort = port; }
-    int GetSimulatorMode() const { return m_simulatorMode; }
     // Writes SerPort, SerDevice and RelaisPort to the settings file, except in a simulator mode.
     void SaveHardwareSettings();
 
@@ -125,7 +93,6 @@ public:
 
     // Interval from the channel configuration, inputs from the device model.
     bool FillParameterBlock(int recordingInterval);
-    const CParameterBlock& GetParameterBlock() const { return m_parameterBlock; }
     int GetInputCount() const { return m_parameterBlock.inputs; }
     const DeviceModel& Model() const;
 
@@ -173,9 +140,3 @@ private:
     bool m_sampling = false;
     CSerialLink m_link;
 };
-
-// Moves the proxy's queued readings into `document` (null: no open recording, false). The
-// last reading moved redraws the views; with 10 or more pending a progress dialog with Cancel
-// is shown. True when the transfer ran (also when cancelled or nothing was queued).
-bool MoveQueuedReadings(CMeasuringDeviceProxy& proxy, IReadingSink* document,
-                        ITransferProgress& progress);

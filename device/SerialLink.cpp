@@ -2,9 +2,9 @@
 #include "device/SerialLink.h"
 
 #include "device/DeviceCalls.h"
-#include "recording/ProgramTime.h"
 #include "shell/ExceptionTools.h"
 #include "shell/Messages.h"
+#include "shell/ProgramTime.h"
 
 #include <QDir>
 #include <algorithm>
@@ -20,12 +20,13 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr const char* LogSource = "SerialLink";
 
 constexpr int ReadWaitMs = 500;     // one read waits at most this long, so a stop is seen soon
 constexpr int ReopenEveryMs = 1000; // a device that went away is looked for again this often
+constexpr int ReopenStepMs = 100;   // the steps of that wait, so that a stop is seen soon
+constexpr int LibraryRetryMs = 100; // a failing instrument library is not asked in a busy loop
+constexpr int PurgeWaitMs = 200;    // what is still under way arrives before a purge
 
 speed_t SpeedOf(int baud)
 {
@@ -124,42 +125,38 @@ int OpenAndConfigure(const QByteArray& path, const DeviceModel& model, int* fd)
     return PortOpened;
 }
 
-void SleepMs(int ms)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
+constexpr int MillisecondsPerSecond = 1000;
 
-// Whole seconds of a monotonic clock: the request is repeated after more than `repeat` whole
-// seconds, as the instruments expect.
+// Whole seconds of the reader's monotonic clock: the request is repeated after more than
+// `repeat` whole seconds, as the instruments expect.
 std::int64_t WholeSeconds()
 {
-    return std::chrono::duration_cast<std::chrono::seconds>(Clock::now().time_since_epoch())
-        .count();
+    return DeviceCalls().SteadyMilliseconds() / MillisecondsPerSecond;
 }
 
-void Publish(ReaderShared& s, const char* data, int length, int offset)
+void Publish(ReaderShared& shared, const char* data, int length, int offset)
 {
     const int copied = std::clamp(SharedBufferSize - offset, 0, length);
-    std::lock_guard<std::mutex> guard(s.lock);
-    std::memcpy(s.sharedBuffer + offset, data, static_cast<std::size_t>(copied));
-    s.validLength = offset + copied;
-    s.updateTime = GetCurrentProgramTime();
+    std::lock_guard<std::mutex> guard(shared.lock);
+    std::memcpy(shared.sharedBuffer + offset, data, static_cast<std::size_t>(copied));
+    shared.validLength = offset + copied;
+    shared.updateTime = GetCurrentProgramTime();
 }
 
 class CReader
 {
 public:
-    explicit CReader(ReaderShared& shared) : s(shared) {}
+    explicit CReader(ReaderShared& shared) : m_shared(shared) {}
 
     void Run()
     {
-        if (s.library) {
+        if (m_shared.library) {
             PollLibrary();
             return;
         }
         SendRequest();
-        while (s.stop.load() == 0) {
-            if (s.port < 0) {
+        while (m_shared.stop.load() == 0) {
+            if (m_shared.port < 0) {
                 Reopen();
                 continue;
             }
@@ -169,7 +166,8 @@ public:
                 Receive(byte);
                 break;
             case ReadResult::Silence:
-                if (s.requestEnabled && WholeSeconds() - m_lastRequest > s.requestRepeat)
+                if (m_shared.requestEnabled &&
+                    WholeSeconds() - m_lastRequest > m_shared.requestRepeat)
                     SendRequest();
                 break;
             case ReadResult::Lost:
@@ -192,12 +190,12 @@ private:
         CDeviceCalls& calls = DeviceCalls();
         // While bytes stream in, one read per byte is enough; only an empty line is polled.
         // (With these line settings an empty line reads as 0 bytes, like a hung-up one.)
-        const ssize_t got = calls.Read(s.port, byte, 1);
+        const ssize_t got = calls.Read(m_shared.port, byte, 1);
         if (got == 1)
             return ReadResult::Byte;
         if (got < 0 && errno != EAGAIN && errno != EINTR)
             return ReadResult::Lost;
-        pollfd descriptor{s.port, POLLIN, 0};
+        pollfd descriptor{m_shared.port, POLLIN, 0};
         const int ready = calls.Poll(&descriptor, 1, ReadWaitMs);
         if (ready < 0)
             return errno == EINTR ? ReadResult::Silence : ReadResult::Lost;
@@ -205,7 +203,7 @@ private:
             return ReadResult::Silence;
         if ((descriptor.revents & POLLIN) == 0)
             return ReadResult::Lost; // POLLHUP, POLLERR or POLLNVAL without data
-        const ssize_t n = calls.Read(s.port, byte, 1);
+        const ssize_t n = calls.Read(m_shared.port, byte, 1);
         if (n == 1)
             return ReadResult::Byte;
         if (n < 0 && (errno == EAGAIN || errno == EINTR))
@@ -216,22 +214,22 @@ private:
 
     void Receive(std::uint8_t byte)
     {
-        byte &= s.dataMask;
+        byte &= m_shared.dataMask;
         if (m_collecting && m_frameLength < SharedBufferSize)
             m_frame[m_frameLength++] = static_cast<char>(byte);
         // Terminator matching: a byte that does not continue the match restarts it, and may
         // itself be the terminator's first byte (CR CR $ CR still ends with CR $ CR).
         const char c = static_cast<char>(byte);
-        if (m_matched >= s.terminatorLength || c != s.terminator[m_matched])
+        if (m_matched >= m_shared.terminatorLength || c != m_shared.terminator[m_matched])
             m_matched = 0;
-        if (m_matched < s.terminatorLength && c == s.terminator[m_matched])
+        if (m_matched < m_shared.terminatorLength && c == m_shared.terminator[m_matched])
             ++m_matched;
-        if (s.terminatorLength == 0 || m_matched < s.terminatorLength)
+        if (m_shared.terminatorLength == 0 || m_matched < m_shared.terminatorLength)
             return;
         if (m_collecting) {
-            Publish(s, m_frame, m_frameLength, m_writeOffset);
+            Publish(m_shared, m_frame, m_frameLength, m_writeOffset);
             ++m_framesInGroup;
-            if (m_framesInGroup >= s.framesPerGroup) {
+            if (m_framesInGroup >= m_shared.framesPerGroup) {
                 m_writeOffset = 0;
                 m_framesInGroup = 0;
             } else {
@@ -245,22 +243,22 @@ private:
 
     void SendRequest()
     {
-        if (!s.requestEnabled)
+        if (!m_shared.requestEnabled)
             return;
         CDeviceCalls& calls = DeviceCalls();
-        for (const char* c = s.request; *c && s.port >= 0; ++c) {
-            calls.Write(s.port, c, 1); // a failed request shows as silence and is repeated
-            if (s.byteDelay > 0)
-                SleepMs(s.byteDelay);
+        for (const char* c = m_shared.request; *c && m_shared.port >= 0; ++c) {
+            calls.Write(m_shared.port, c, 1); // a failed request shows as silence and is repeated
+            if (m_shared.byteDelay > 0)
+                calls.Pause(m_shared.byteDelay);
         }
         m_lastRequest = WholeSeconds();
     }
 
     void DropDevice()
     {
-        DeviceCalls().Close(s.port);
-        s.port = -1;
-        m_lostAt = Clock::now();
+        DeviceCalls().Close(m_shared.port);
+        m_shared.port = -1;
+        m_lostAt = DeviceCalls().SteadyMilliseconds();
         m_collecting = false;
         m_frameLength = 0;
         m_matched = 0;
@@ -272,35 +270,36 @@ private:
     // waiting in short steps so that a stop is still seen within half a second.
     void Reopen()
     {
-        if (Clock::now() - m_lostAt < std::chrono::milliseconds(ReopenEveryMs)) {
-            SleepMs(100);
+        CDeviceCalls& calls = DeviceCalls();
+        if (calls.SteadyMilliseconds() - m_lostAt < ReopenEveryMs) {
+            calls.Pause(ReopenStepMs);
             return;
         }
-        m_lostAt = Clock::now();
+        m_lostAt = calls.SteadyMilliseconds();
         int fd = -1;
-        if (OpenAndConfigure(s.devicePath, *s.model, &fd) != PortOpened) {
+        if (OpenAndConfigure(m_shared.devicePath, *m_shared.model, &fd) != PortOpened) {
             if (fd >= 0)
-                DeviceCalls().Close(fd);
+                calls.Close(fd);
             return;
         }
-        s.port = fd;
-        s.reopenCount.fetch_add(1);
+        m_shared.port = fd;
+        m_shared.reopenCount.fetch_add(1);
         SendRequest();
     }
 
     void PollLibrary()
     {
         char text[SharedBufferSize];
-        while (s.stop.load() == 0) {
-            const int length = s.library->Poll(text, sizeof text);
+        while (m_shared.stop.load() == 0) {
+            const int length = m_shared.library->Poll(text, sizeof text);
             if (length > 0)
-                Publish(s, text, length, 0);
+                Publish(m_shared, text, length, 0);
             else
-                SleepMs(100); // a failing library answers at once; do not spin on it
+                DeviceCalls().Pause(LibraryRetryMs); // a failing library answers at once
         }
     }
 
-    ReaderShared& s;
+    ReaderShared& m_shared;
     char m_frame[SharedBufferSize];
     int m_frameLength = 0;
     int m_matched = 0;
@@ -308,7 +307,7 @@ private:
     int m_writeOffset = 0;
     int m_framesInGroup = 0;
     std::int64_t m_lastRequest = 0;
-    Clock::time_point m_lostAt;
+    std::int64_t m_lostAt = 0; // the reader's clock, milliseconds
 };
 
 // The external simulator answers on a local socket in the user's runtime directory.
@@ -404,7 +403,7 @@ bool CSerialLink::ClosePort()
 
 bool CSerialLink::PurgePort()
 {
-    SleepMs(200);
+    DeviceCalls().Pause(PurgeWaitMs);
     if (m_mode == RealDeviceMode && m_shared->port >= 0)
         DeviceCalls().TcFlush(m_shared->port, TCIOFLUSH);
     return true;
@@ -413,32 +412,33 @@ bool CSerialLink::PurgePort()
 bool CSerialLink::StartReader(const DeviceModel& model)
 {
     StopReader();
-    ReaderShared& s = *m_shared;
-    s.stop = 0;
-    s.model = &model;
-    s.dataMask = static_cast<std::uint8_t>(0xFF >> (8 - std::clamp<int>(model.dataBits, 5, 8)));
+    ReaderShared& block = *m_shared;
+    block.stop = 0;
+    block.model = &model;
+    block.dataMask = static_cast<std::uint8_t>(0xFF >> (8 - std::clamp<int>(model.dataBits, 5, 8)));
     const std::string_view terminator = model.Terminator();
-    s.terminatorLength = static_cast<int>(std::min(terminator.size(), sizeof s.terminator));
-    std::memcpy(s.terminator, terminator.data(), static_cast<std::size_t>(s.terminatorLength));
-    s.framesPerGroup = model.framesPerGroup;
-    s.requestEnabled = model.requestEnabled;
-    std::memset(s.request, 0, sizeof s.request);
+    block.terminatorLength = static_cast<int>(std::min(terminator.size(), sizeof block.terminator));
+    std::memcpy(block.terminator, terminator.data(),
+                static_cast<std::size_t>(block.terminatorLength));
+    block.framesPerGroup = model.framesPerGroup;
+    block.requestEnabled = model.requestEnabled;
+    std::memset(block.request, 0, sizeof block.request);
     const std::string_view request = model.Request();
-    std::memcpy(s.request, request.data(), std::min(request.size(), sizeof s.request - 1));
-    s.requestRepeat = model.requestRepeat;
-    s.byteDelay = model.byteDelay;
-    s.library = m_library->IsLoaded() ? m_library : nullptr;
+    std::memcpy(block.request, request.data(), std::min(request.size(), sizeof block.request - 1));
+    block.requestRepeat = model.requestRepeat;
+    block.byteDelay = model.byteDelay;
+    block.library = m_library->IsLoaded() ? m_library : nullptr;
     {
-        std::lock_guard<std::mutex> guard(s.lock);
-        s.validLength = 0;
-        s.updateTime = 0;
+        std::lock_guard<std::mutex> guard(block.lock);
+        block.validLength = 0;
+        block.updateTime = 0;
     }
-    if (m_mode != RealDeviceMode || (s.port < 0 && !s.library))
+    if (m_mode != RealDeviceMode || (block.port < 0 && !block.library))
         return true;
     {
-        std::lock_guard<std::mutex> guard(s.endLock);
-        s.finished = false;
-        s.abandoned = false;
+        std::lock_guard<std::mutex> guard(block.endLock);
+        block.finished = false;
+        block.abandoned = false;
     }
     m_reader = std::thread([shared = m_shared] {
         CReader(*shared).Run();

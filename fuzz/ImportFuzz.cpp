@@ -68,8 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CChannelConfig config;
         UseTwoChannels(config);
         CLoggerDoc doc;
-        if (doc.OpenRecording(directory.path(), config, nullptr, false, false) &&
-            doc.StartRecording()) {
+        if (doc.OpenRecording(directory.path(), config, false, false) && doc.StartRecording()) {
             const double raw[2] = {20, 40};
             doc.AppendPoint(raw, false);
             AcceptingWizard wizard;

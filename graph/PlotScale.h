@@ -3,7 +3,7 @@
 // the plot drawing knows nothing else about them.
 #pragma once
 
-#include "recording/ProgramTime.h"
+#include "shell/ProgramTime.h"
 
 // Pixels and times of the time axis, pixels and ticks of the two value axes (side 0 left,
 // 1 right). Pixels are plot pixels: x from the plot's left edge, value pixels upward from its

@@ -4,9 +4,9 @@
 // The distance between two major ticks is a step; the stretch between them a division.
 #pragma once
 
-#include "graph/ScrollRange.h"
 #include "graph/ZoomCommand.h"
-#include "recording/ProgramTime.h"
+#include "shell/ProgramTime.h"
+#include "shell/ScrollRange.h"
 
 #include <QString>
 #include <array>
@@ -115,9 +115,6 @@ public:
     std::int32_t GetStepIndex() const { return m_stepIndex; }
     std::int32_t GetMinStepIndex() const { return m_minStepIndex; }
     std::int32_t GetMaxStepIndex() const { return m_maxStepIndex; }
-    ProgramTime GetAlignedStart() const { return m_alignedStart; }
-    ProgramTime GetAlignedEnd() const { return m_alignedEnd; }
-    std::int32_t GetDivisionCount() const { return m_divisionCount; }
     std::int32_t GetScrollPos() const { return m_scrollPos; }
     std::int32_t GetVisibleDivisions() const { return m_visibleDivisions; }
 

@@ -1,7 +1,7 @@
 // Zoom levels, scrolling, pixel mapping and labels of a value axis.
 #include "graph/ValAxis.h"
 
-#include "recording/ProgramTime.h"
+#include "shell/ProgramTime.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,8 +5,8 @@
 // of the scale.
 #pragma once
 
-#include "graph/ScrollRange.h"
 #include "graph/ZoomCommand.h"
+#include "shell/ScrollRange.h"
 
 #include <QString>
 #include <cstdint>

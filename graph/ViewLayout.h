@@ -14,6 +14,8 @@
 inline constexpr int MaxPanels = 10;
 inline constexpr int LeftSide = 0;
 inline constexpr int RightSide = 1;
+// The time axis, counted after the two value-axis sides where a choice names one of the three.
+inline constexpr int TimeSide = 2;
 // Grid switches: left axis, right axis, time axis.
 inline constexpr int GridCount = 3;
 // A saved value range that was never set.

@@ -2,7 +2,7 @@
 // and the spin steps of a value axis's span.
 #pragma once
 
-#include "recording/ProgramTime.h"
+#include "shell/ProgramTime.h"
 
 #include <cstdint>
 

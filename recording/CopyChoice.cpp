@@ -12,7 +12,7 @@ CopyChoice MakeCopyChoice(const CLoggerDoc& doc, const bool (&initiallyChecked)[
     choice.end = doc.GetEndTime();
     choice.config = &doc.GetChannelConfig();
     // Copying a long recording piece by piece: each copy starts where the last one ended.
-    const ProgramTime next = doc.GetNextCopyStart();
+    const ProgramTime next = doc.CopyState().GetNextStart();
     choice.from = next > choice.start && next < choice.end ? next : choice.start;
     choice.to = choice.end;
     std::copy(std::begin(initiallyChecked), std::end(initiallyChecked), choice.columns.value);

@@ -120,7 +120,7 @@ bool BuildCopyText(CLoggerDoc& doc, ProgramTime from, ProgramTime to, const Copy
         const int interval = std::max(doc.GetMinInterval(), 1);
         const std::int64_t count = (std::int64_t(to) - from) / interval;
         const std::int64_t next = std::int64_t(to) + interval;
-        doc.SetNextCopyStart(next > doc.GetEndTime() ? 0 : ProgramTime(next));
+        doc.CopyState().SetNextStart(next > doc.GetEndTime() ? 0 : ProgramTime(next));
 
         text.clear();
         text.reserve(kInitialBuffer);
@@ -154,7 +154,7 @@ bool BuildCopyText(CLoggerDoc& doc, ProgramTime from, ProgramTime to, const Copy
         text += '\n' + units + '\n';
 
         const bool showProgress = count > 100;
-        doc.SetCancel(false);
+        doc.CopyState().SetCancel(false);
         std::vector<DataSegment> segments;
         if (!doc.GetSegments(from, to, segments) && from <= doc.GetEndTime())
             ThrowFlow(kSource, __LINE__);
@@ -209,7 +209,7 @@ bool BuildCopyText(CLoggerDoc& doc, ProgramTime from, ProgramTime to, const Copy
                     progress.ShowProgress(int(
                         std::lround(std::ceil(100.0 * (double(t) - from) / (double(to) - from)))));
                     progress.ProcessEvents();
-                    if (doc.IsCancelled()) {
+                    if (doc.CopyState().IsCancelled()) {
                         text.clear();
                         return false;
                     }

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "recording/LoggerDoc.h"
-#include "shell/Logger.h"
+#include "shell/NumberFormat.h"
 
 #include <QByteArray>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "channels/ChannelRecord.h"
-#include "recording/ProgramTime.h"
+#include "shell/ProgramTime.h"
 
 #include <array>
 #include <vector>

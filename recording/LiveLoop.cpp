@@ -2,6 +2,7 @@
 #include "recording/LiveLoop.h"
 
 #include "recording/AutoExport.h"
+#include "recording/QueuedReadings.h"
 
 #include <algorithm>
 
@@ -14,7 +15,7 @@ constexpr int kMaxPollPeriod = 10;
 
 CLiveLoop::CLiveLoop(CChannelConfig& config, CMeasuringDeviceProxy& proxy, ILiveLoopHost& host)
     : m_config(config), m_proxy(proxy), m_host(host), m_upperSounds(ChannelCount),
-      m_lowerSounds(ChannelCount), m_reading(std::size_t(std::max(proxy.Model().inputs, 1)), 0.0)
+      m_lowerSounds(ChannelCount)
 {
     std::fill(std::begin(m_lastShown), std::end(m_lastShown), NoValue);
     std::fill(std::begin(m_previous), std::end(m_previous), NoValue);
@@ -103,8 +104,7 @@ void CLiveLoop::ApplyValues(bool refresh)
 
 void CLiveLoop::MoveOneReading(bool updateViews)
 {
-    if (m_proxy.GetNextSample(m_reading.data(), int(m_reading.size())))
-        m_document->AppendPoint(m_reading.data(), updateViews);
+    MoveOneQueuedReading(m_proxy, *m_document, updateViews);
     --m_pending;
 }
 

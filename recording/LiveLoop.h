@@ -43,7 +43,6 @@ public:
     void SetRecording(CLoggerDoc* document, bool recording);
     void SetDownloading(bool downloading) { m_downloading = downloading; }
     void SetPending(int pending) { m_pending = pending; }
-    int GetPending() const { return m_pending; }
     void SetLiveEnabled(bool enabled) { m_liveEnabled = enabled; }
     // The data bar is refreshed at the next tick (its update interval changed).
     void RestartBarCountdown() { m_barCountdown = 1; }
@@ -79,7 +78,6 @@ private:
     bool m_lowerLatch[ChannelCount] = {};
     std::vector<QString> m_upperSounds;
     std::vector<QString> m_lowerSounds;
-    std::vector<double> m_reading;
     QString m_exportPath;
     int m_exportPeriod = 0;
     int m_exportCountdown = 1;

@@ -80,11 +80,10 @@ QString CLoggerDoc::LayoutFilePath() const
            (m_recording ? QStringLiteral("/MDIData.bin") : QStringLiteral("/MDIDataDoc.bin"));
 }
 
-bool CLoggerDoc::OpenRecording(const QString& dataDirectory, CChannelConfig& config,
-                               CMeasuringDeviceProxy* proxy, bool pristine, bool recordingOn)
+bool CLoggerDoc::OpenRecording(const QString& dataDirectory, CChannelConfig& config, bool pristine,
+                               bool recordingOn)
 {
     m_config = &config;
-    m_proxy = proxy;
     m_dataDirectory = dataDirectory;
     m_recording = true;
     ReadRecordingLayouts(LayoutFilePath(), m_layouts);
@@ -457,25 +456,10 @@ bool CLoggerDoc::StartRecording()
 {
     try {
         m_currentInterval = m_config->GetRecordingInterval();
-        if (m_proxy != nullptr && !m_proxy->StartSampling(m_currentInterval))
-            return false;
         StartNewFile(GetCurrentProgramTime());
         m_minInterval =
             m_files.size() == 1 ? m_currentInterval : std::min(m_minInterval, m_currentInterval);
         Hint(HintFilesChanged);
-        if (m_proxy != nullptr) {
-            for (int attempt = 0; attempt < 9; ++attempt) {
-                int queued = 0;
-                if (!m_proxy->GetStandaloneInfo(&queued, nullptr, nullptr, nullptr))
-                    return false;
-                if (queued > 0) {
-                    std::vector<double> values(std::size_t(m_proxy->Model().inputs), 0.0);
-                    if (m_proxy->GetNextSample(values.data(), int(values.size())))
-                        AppendPoint(values.data(), true);
-                    break;
-                }
-            }
-        }
         return true;
     } catch (const CException& e) {
         Log(e, __LINE__);

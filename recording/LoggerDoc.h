@@ -12,7 +12,7 @@
 #pragma once
 
 #include "channels/ChanConf.h"
-#include "device/MeasuringDeviceProxy.h"
+#include "recording/CopyState.h"
 #include "recording/RecordFile.h"
 #include "recording/RecordIndex.h"
 
@@ -61,7 +61,7 @@ struct PointData
     CommentRecord comment; // time -1 when there is none at that time
 };
 
-class CLoggerDoc : public IReadingSink
+class CLoggerDoc
 {
 public:
     enum Hint
@@ -79,15 +79,15 @@ public:
     };
 
     explicit CLoggerDoc(IDocumentHost* host = nullptr);
-    ~CLoggerDoc() override;
+    ~CLoggerDoc();
     CLoggerDoc(const CLoggerDoc&) = delete;
     CLoggerDoc& operator=(const CLoggerDoc&) = delete;
 
     // Opens the recording of `dataDirectory`. Unless pristine, loads the recording index and,
     // when a recording was running (recordingOn), resumes it in its last file. False when the
     // index is damaged (logged); a failed resume shows message 5855 and opens without it.
-    bool OpenRecording(const QString& dataDirectory, CChannelConfig& config,
-                       CMeasuringDeviceProxy* proxy, bool pristine, bool recordingOn);
+    bool OpenRecording(const QString& dataDirectory, CChannelConfig& config, bool pristine,
+                       bool recordingOn);
     // Opens one data file as a file document with a configuration of its own, built from the
     // file's channel records in `context`; message 5854 and false on failure.
     bool OpenFile(const QString& path, const QString& dataDirectory,
@@ -163,7 +163,7 @@ public:
     bool StartRecording();
     void StopRecording();
     // Appends one reading as a sample row; throws when it cannot be stored (logged).
-    void AppendPoint(const double* raw, bool updateViews) override;
+    void AppendPoint(const double* raw, bool updateViews);
     void StartNewFile(ProgramTime t);
     bool CloseCurrentFile();
     int PointsPerFile();
@@ -182,11 +182,9 @@ public:
     // Nothing for a file document; a failure raises a CFileException.
     void SaveRecordIndex();
 
-    // Set by the view when ESC is pressed during a clipboard copy.
-    bool IsCancelled() const { return m_cancel; }
-    void SetCancel(bool cancel) { m_cancel = cancel; }
-    ProgramTime GetNextCopyStart() const { return m_nextCopyStart; }
-    void SetNextCopyStart(ProgramTime t) { m_nextCopyStart = t; }
+    // The clipboard copy of this document: its next start, and its cancel (set by the view).
+    CCopyState& CopyState() { return m_copy; }
+    const CCopyState& CopyState() const { return m_copy; }
 
 private:
     void Hint(int hint);
@@ -207,13 +205,11 @@ private:
     int FindFileAt(ProgramTime t) const;
     void MarkFileAt(ProgramTime t);
     LimitRow RangeRow() const;
-    void InsertComments(std::vector<CommentRecord> comments);
     QString LayoutFilePath() const;
 
     IDocumentHost* m_host;
     CChannelConfig* m_config = nullptr;           // the global one for the recording
     std::unique_ptr<CChannelConfig> m_fileConfig; // a file document's own configuration
-    CMeasuringDeviceProxy* m_proxy = nullptr;
     QString m_dataDirectory;
     bool m_recording = false;
     bool m_modified = false;
@@ -225,8 +221,7 @@ private:
     std::vector<RecordFileEntry> m_files;
     CLayoutBlock m_layouts;
     int m_pointsPerFile = 0;
-    bool m_cancel = false;
-    ProgramTime m_nextCopyStart = 0;
+    CCopyState m_copy;
 
     // The file being recorded: its mapped rows and their number, or none.
     MappedSamples m_rows;

@@ -11,7 +11,7 @@
 #include "channels/ChannelRecord.h"
 #include "recording/LimitHistory.h"
 #include "recording/LittleEndian.h"
-#include "recording/ProgramTime.h"
+#include "shell/ProgramTime.h"
 
 #include <QByteArray>
 #include <QString>

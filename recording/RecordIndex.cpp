@@ -24,10 +24,15 @@ constexpr int kCommentSize = CRecordFile::CommentRecordSize;
 constexpr int kLimitSize = 8 + 16 * ChannelCount; // 1608
 constexpr int kMapSize = 4 + 4 * ChannelCount;    // 404
 constexpr int kOldLayoutFileSize = 88804;
+// MDIDataDoc.bin: the version and a reserved word, then ten slots, each the time it was last
+// used, the data file's name and its layout block.
+constexpr int kSlotTableHeader = 8;
+constexpr int kSlotNameOffset = 4; // after the last-used time
 constexpr int kSlotNameSize = 260;
-constexpr int kSlotSize = 4 + kSlotNameSize + CLayoutBlock::BlockSize; // 23952
+constexpr int kSlotLayoutsOffset = kSlotNameOffset + kSlotNameSize;
+constexpr int kSlotSize = kSlotLayoutsOffset + CLayoutBlock::BlockSize; // 23952
 constexpr int kSlotCount = 10;
-constexpr int kSlotTableSize = 8 + kSlotSize * kSlotCount; // 239528
+constexpr int kSlotTableSize = kSlotTableHeader + kSlotSize * kSlotCount; // 239528
 
 [[noreturn]] void ThrowDamaged(const QString& path)
 {
@@ -311,9 +316,16 @@ bool WriteRecordingLayouts(const QString& path, const CLayoutBlock& block)
 
 namespace {
 
+// Slot i of the table of MDIDataDoc.bin.
+const char* Slot(const QByteArray& table, int i)
+{
+    return table.constData() + kSlotTableHeader + kSlotSize * i;
+}
+
 QByteArray SlotName(const char* slot)
 {
-    return QByteArray(slot + 4, int(::strnlen(slot + 4, kSlotNameSize)));
+    return QByteArray(slot + kSlotNameOffset,
+                      int(::strnlen(slot + kSlotNameOffset, kSlotNameSize)));
 }
 
 } // namespace
@@ -327,9 +339,9 @@ void ReadDocumentLayouts(const QString& path, const QString& fileName, CLayoutBl
         return;
     const QByteArray name = fileName.toLocal8Bit();
     for (int i = 0; i < kSlotCount; ++i) {
-        const char* slot = table.constData() + 8 + kSlotSize * i;
+        const char* slot = Slot(table, i);
         if (SlotName(slot) == name) {
-            block.Assign(slot + 4 + kSlotNameSize);
+            block.Assign(slot + kSlotLayoutsOffset);
             if (block.Count() < 0 || block.Count() > CLayoutBlock::MaxLayouts)
                 block.Clear();
             return;
@@ -349,21 +361,21 @@ bool WriteDocumentLayouts(const QString& path, const QString& fileName, const CL
     const QByteArray name = fileName.toLocal8Bit();
     int chosen = -1;
     for (int i = 0; i < kSlotCount && chosen < 0; ++i)
-        if (SlotName(table.constData() + 8 + kSlotSize * i) == name)
+        if (SlotName(Slot(table, i)) == name)
             chosen = i;
     if (chosen < 0) {
         // The slot used longest ago; an unused slot (time 0) first.
         chosen = 0;
         for (int i = 1; i < kSlotCount; ++i)
-            if (le::GetI32(table.constData() + 8 + kSlotSize * i) <
-                le::GetI32(table.constData() + 8 + kSlotSize * chosen))
+            if (le::GetI32(Slot(table, i)) < le::GetI32(Slot(table, chosen)))
                 chosen = i;
     }
-    char* slot = table.data() + 8 + kSlotSize * chosen;
+    char* slot = table.data() + kSlotTableHeader + kSlotSize * chosen;
     le::PutI32(slot, std::int32_t(now));
-    std::memset(slot + 4, 0, kSlotNameSize);
-    std::memcpy(slot + 4, name.constData(), std::min<std::size_t>(name.size(), kSlotNameSize - 1));
-    std::memcpy(slot + 4 + kSlotNameSize, block.Bytes().constData(), CLayoutBlock::BlockSize);
+    std::memset(slot + kSlotNameOffset, 0, kSlotNameSize);
+    std::memcpy(slot + kSlotNameOffset, name.constData(),
+                std::min<std::size_t>(name.size(), kSlotNameSize - 1));
+    std::memcpy(slot + kSlotLayoutsOffset, block.Bytes().constData(), CLayoutBlock::BlockSize);
     return ReplaceFile(path, table);
 }
 

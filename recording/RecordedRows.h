@@ -3,7 +3,7 @@
 // stored: a row is placed by a binary search over the files' heading rows.
 #pragma once
 
-#include "recording/ProgramTime.h"
+#include "shell/ProgramTime.h"
 
 #include <QString>
 #include <vector>

@@ -11,6 +11,8 @@
 namespace {
 
 const char* const kSource = "RecordingSession";
+// How often in a row a fresh recording asks the device's queue for its first reading.
+constexpr int kFirstReadingAttempts = 9;
 const QString kRecord = QStringLiteral("Record");
 const QString kRecordingOn = QStringLiteral("RecordingOn");
 const QString kPristine = QStringLiteral("Pristine");
@@ -100,7 +102,7 @@ bool CRecordingSession::EnsureDocument()
     if (!Claim())
         return false;
     auto document = std::make_unique<CLoggerDoc>(&m_host);
-    if (!document->OpenRecording(m_dataDirectory, m_config, &m_proxy, m_pristine, m_recording)) {
+    if (!document->OpenRecording(m_dataDirectory, m_config, m_pristine, m_recording)) {
         m_lock.Release();
         Report(FormatString(5855, m_dataDirectory + QStringLiteral("/RecordData.bin")));
         return false;
@@ -191,8 +193,10 @@ bool CRecordingSession::Start()
         return false;
     try {
         m_host.SetStatusText(5820);
-        m_proxy.FillParameterBlock(m_config.GetRecordingInterval());
-        if (!m_document->StartRecording())
+        const int interval = m_config.GetRecordingInterval();
+        m_proxy.FillParameterBlock(interval);
+        if (!m_proxy.StartSampling(interval) || !m_document->StartRecording() ||
+            !MoveFirstReading())
             ThrowFlow(kSource, __LINE__, QStringLiteral("The recording did not start."));
         m_pristine = false;
         SetRecording(true);
@@ -215,6 +219,20 @@ bool CRecordingSession::Start()
     }
     Report(LoadString(5861));
     return false;
+}
+
+bool CRecordingSession::MoveFirstReading()
+{
+    for (int attempt = 0; attempt < kFirstReadingAttempts; ++attempt) {
+        int queued = 0;
+        if (!m_proxy.GetStandaloneInfo(&queued, nullptr, nullptr, nullptr))
+            return false;
+        if (queued > 0) {
+            MoveOneQueuedReading(m_proxy, *m_document, true);
+            return true;
+        }
+    }
+    return true;
 }
 
 bool CRecordingSession::Stop()

@@ -12,6 +12,7 @@
 #include "recording/DirectoryLock.h"
 #include "recording/LiveLoop.h"
 #include "recording/LoggerDoc.h"
+#include "recording/QueuedReadings.h"
 
 #include <QString>
 #include <memory>
@@ -62,6 +63,10 @@ public:
     const QString& DataDirectory() const { return m_dataDirectory; }
 
 private:
+    // A fresh recording begins with a reading the device already has queued: the queue is
+    // asked a few times in a row, without waiting, and the first reading found goes in.
+    // False when the proxy cannot be asked.
+    bool MoveFirstReading();
     bool EnsureDocument();
     // Continues the recording after the time it missed (the program was not running, or the
     // clock jumped) in a new data file, and tells the user with text `gapMessage`.

@@ -86,7 +86,6 @@ public:
     // The message written into a buffer of `size` characters: false and an empty text when
     // the buffer cannot hold the first sentence plus two characters.
     bool GetErrorMessage(QString& out, int size) const;
-    const QString& SourceFile() const { return m_file; }
     int Line() const { return m_line; }
     const QString& Cause() const { return m_cause; }
 

@@ -1,13 +1,17 @@
 // The application object's start-up and shutdown; see Logger.h.
 #include "shell/Logger.h"
 
+#include "channels/ChanConf.h"
+#include "channels/ProxyInputSource.h"
 #include "device/DeviceDescription.h"
 #include "device/DeviceModel.h"
+#include "device/MeasuringDeviceProxy.h"
 #include "graph/ColourSettings.h"
-#include "recording/ProgramTime.h"
+#include "mainwnd/AmbientPressure.h"
 #include "shell/ExceptionTools.h"
 #include "shell/Messages.h"
 #include "shell/Profile.h"
+#include "shell/ProgramTime.h"
 #include "shell/SettingsLocation.h"
 
 #include <QDir>
@@ -33,6 +37,7 @@ int CommandLineNumber(const QString& text)
 } // namespace
 
 CLoggerApp::CLoggerApp(const QString& programFile)
+    : m_pressure(std::make_unique<CAmbientPressureSetting>())
 {
     const QFileInfo info(programFile);
     m_programDirectory = info.absolutePath();
@@ -55,6 +60,16 @@ CLoggerApp* CLoggerApp::Instance()
 QString CLoggerApp::InstanceName() const
 {
     return QStringLiteral("%1_%2_%3_Class").arg(m_baseName).arg(m_deviceType).arg(m_station);
+}
+
+QString CLoggerApp::DeviceName() const
+{
+    return LoadString(GetDeviceModel(m_deviceType).nameTextId);
+}
+
+int CLoggerApp::SerialPort() const
+{
+    return m_proxy ? m_proxy->GetSerialPort() : 1;
 }
 
 void CLoggerApp::ParseCommandLine(const QStringList& arguments)
@@ -194,7 +209,7 @@ void CLoggerApp::BuildDaylightSavingTable()
 
 void CLoggerApp::CreateChannelConfiguration(IStartupHost& host)
 {
-    m_pressure.Load();
+    m_pressure->Load();
     m_deviceType = PrepareDeviceType(m_deviceType, m_programDirectory);
     m_proxy = std::make_unique<CMeasuringDeviceProxy>(m_deviceType, m_programDirectory);
     m_proxyInputs = std::make_unique<CProxyInputSource>(*m_proxy);
@@ -203,7 +218,7 @@ void CLoggerApp::CreateChannelConfiguration(IStartupHost& host)
     context.programDirectory = m_programDirectory;
     context.dataDirectory = m_dataPath;
     context.inputs = m_proxyInputs.get();
-    context.pressure = &m_pressure;
+    context.pressure = m_pressure.get();
     context.showInformation = [&host](const QString& text) { host.ShowInformation(text); };
     m_config = std::make_unique<CChannelConfig>(std::move(context));
     // A configured file that cannot be read has been reported; the defaults serve then.

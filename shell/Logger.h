@@ -4,17 +4,22 @@
 // created through IStartupHost, which the user interface implements; tests implement it too.
 #pragma once
 
-#include "channels/ChanConf.h"
-#include "channels/ProxyInputSource.h"
-#include "device/MeasuringDeviceProxy.h"
-#include "mainwnd/AmbientPressure.h"
 #include "shell/DaylightSaving.h"
+#include "shell/NumberFormat.h"
 #include "shell/ResourceLibrary.h"
 
 #include <QString>
 #include <QStringList>
 #include <climits>
+#include <cstdint>
 #include <memory>
+
+// The program-wide objects the application object creates at start-up and owns for the run.
+// Their headers belong to the floors above the shell, so only their names are known here.
+class CAmbientPressureSetting;
+class CChannelConfig;
+class CMeasuringDeviceProxy;
+class CProxyInputSource;
 
 // What start-up needs from the user interface.
 class IStartupHost
@@ -36,18 +41,6 @@ public:
     virtual bool OpenDocumentFile(const QString& path) = 0;
     // An information message box (repairs of a damaged channel configuration report here).
     virtual void ShowInformation(const QString& text) = 0;
-};
-
-// The user's number format, read from the regional settings.
-struct NumberFormat
-{
-    int fractionDigits = 2;
-    bool leadingZero = true;
-    int grouping = 3;
-    int negativeOrder = 1; // "-1.1"
-    QString decimalSeparator = QStringLiteral(".");
-    QString thousandsSeparator = QStringLiteral(",");
-    QString listSeparator = QStringLiteral(",");
 };
 
 // The main window's placement as stored in section Desktop.
@@ -102,8 +95,11 @@ public:
     void CreateChannelConfiguration(IStartupHost& host);
 
     const QString& ProgramDirectory() const { return m_programDirectory; }
-    const QString& ProgramBaseName() const { return m_baseName; }
     int DeviceType() const { return m_deviceType; }
+    // The name of the device type this instance serves, as the user knows it.
+    QString DeviceName() const;
+    // The serial port the device proxy uses (1 before start-up made the proxy).
+    int SerialPort() const;
     int Station() const { return m_station; }
     const QStringList& FilesToOpen() const { return m_filesToOpen; }
     // "Sylmo_<device>_<station>_Class": name of the instance guard and the main window class.
@@ -123,7 +119,7 @@ public:
     // The program-wide objects that live for the whole run (null before start-up made them).
     CChannelConfig* ChannelConfig() const { return m_config.get(); }
     CMeasuringDeviceProxy* Proxy() const { return m_proxy.get(); }
-    CAmbientPressureSetting& AmbientPressure() { return m_pressure; }
+    CAmbientPressureSetting& AmbientPressure() { return *m_pressure; }
 
 private:
     void RunStartup(const QStringList& arguments, IStartupHost& host, bool& proceed);
@@ -141,7 +137,7 @@ private:
     CDaylightSaving m_daylightSaving;
     CResourceLibrary m_resources;
     bool m_settingsSelected = false;
-    CAmbientPressureSetting m_pressure;
+    std::unique_ptr<CAmbientPressureSetting> m_pressure;
     std::unique_ptr<CMeasuringDeviceProxy> m_proxy;
     std::unique_ptr<CProxyInputSource> m_proxyInputs;
     std::unique_ptr<CChannelConfig> m_config;

@@ -184,16 +184,6 @@ void CProfile::RemoveKey(const QString& section, const QString& key)
     m_dirty = true;
 }
 
-void CProfile::RemoveSection(const QString& section)
-{
-    if (FindSection(section) == nullptr)
-        return;
-    const Change change{Change::RemoveSection, section, {}, {}};
-    Apply(change);
-    m_changes.push_back(change);
-    m_dirty = true;
-}
-
 void CProfile::Apply(const Change& change)
 {
     switch (change.kind) {
@@ -212,14 +202,6 @@ void CProfile::Apply(const Change& change)
             if (const Entry* entry = target.Find(change.key))
                 target.Erase(std::size_t(entry - target.entries.data()));
             return;
-        }
-        return;
-    case Change::RemoveSection:
-        for (auto it = m_sections.begin(); it != m_sections.end(); ++it) {
-            if (it->name.compare(change.section, Qt::CaseInsensitive) == 0) {
-                m_sections.erase(it);
-                return;
-            }
         }
         return;
     }

@@ -35,7 +35,6 @@ public:
     void WriteInt(const QString& section, const QString& key, int value);
     void WriteString(const QString& section, const QString& key, const QString& value);
     void RemoveKey(const QString& section, const QString& key);
-    void RemoveSection(const QString& section);
 
     // Writes the file if anything changed since the last flush. False (with the reason in
     // *error) when the file could not be written; the old file then stays untouched.
@@ -78,8 +77,7 @@ private:
         enum Kind
         {
             Set,
-            RemoveKey,
-            RemoveSection
+            RemoveKey
         } kind;
         QString section;
         QString key;

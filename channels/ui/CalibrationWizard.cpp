@@ -1,9 +1,9 @@
 // The calibration wizard and its pages; see CalibrationWizard.h.
 #include "channels/ui/CalibrationWizard.h"
 
-#include "graph/ui/AdvCalibrationChart.h"
-#include "graph/ui/AdvScrollBar.h"
+#include "channels/ui/CalibrationChart.h"
 #include "shell/Messages.h"
+#include "shell/ui/AdvScrollBar.h"
 #include "shell/ui/DialogLayout.h"
 
 #include <QApplication>
@@ -125,10 +125,13 @@ class CCalPageGraph : public CCalPage
 {
 public:
     CCalPageGraph(int dialogId, CCalibrationSession& session, bool edited)
-        : CCalPage(dialogId, session), m_edited(edited), m_chart(Item<CAdvCalibrationChart>(1130))
+        : CCalPage(dialogId, session), m_edited(edited), m_chartWidget(Item<QWidget>(1130)),
+          m_chart(dynamic_cast<ICalibrationChart*>(m_chartWidget))
     {
+        if (m_chart == nullptr)
+            return; // a layout without the chart shows the page without it
         m_chart->SetConfiguration(&session.Configuration());
-        m_chart->installEventFilter(this);
+        m_chartWidget->installEventFilter(this);
     }
 
     void initializePage() override { Show(); }
@@ -137,7 +140,7 @@ protected:
     // The chart lays itself out for its size, which is final only once the page is shown.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == m_chart && event->type() == QEvent::Resize)
+        if (watched == m_chartWidget && event->type() == QEvent::Resize)
             Show();
         return CCalPage::eventFilter(watched, event);
     }
@@ -145,13 +148,16 @@ protected:
 private:
     void Show()
     {
+        if (m_chart == nullptr)
+            return;
         const CalibrationPoints p = m_edited ? m_session.Points() : m_session.StoredPoints();
         m_chart->ShowCalibration(m_session.Channel(), p.measuredLow, p.correctedLow, p.measuredHigh,
                                  p.correctedHigh);
     }
 
     bool m_edited;
-    CAdvCalibrationChart* m_chart;
+    QWidget* m_chartWidget;
+    ICalibrationChart* m_chart;
 };
 
 // The controls of a value page: the edit, its spin bar, the unit and, on the pages of the

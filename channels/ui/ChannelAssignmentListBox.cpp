@@ -4,12 +4,17 @@
 #include "channels/ui/ChannelControls.h"
 #include "channels/ui/ChannelSymbols.h"
 #include "shell/Messages.h"
+#include "shell/ui/DialogLayout.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QStyledItemDelegate>
 
 namespace {
+
+// Dialog layouts that name this control get it, not its Qt base class.
+[[maybe_unused]] const bool kChannelAssignmentListBoxRegistered =
+    RegisterControlClass<CChannelAssignmentListBox>();
 
 constexpr int NameColumn = 0;
 constexpr int ChannelColumn = 1;

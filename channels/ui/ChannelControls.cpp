@@ -4,6 +4,15 @@
 #include "channels/ChanConf.h"
 #include "channels/ui/ChannelSymbols.h"
 #include "shell/Messages.h"
+#include "shell/ui/DialogLayout.h"
+
+namespace {
+
+// Dialog layouts that name this control get it, not its Qt base class.
+[[maybe_unused]] const bool kChannelListBoxRegistered = RegisterControlClass<CChannelListBox>();
+[[maybe_unused]] const bool kChannelComboBoxRegistered = RegisterControlClass<CChannelComboBox>();
+
+} // namespace
 
 QString ChannelEntryText(const CChannelConfig& config, int ch)
 {

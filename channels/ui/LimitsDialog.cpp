@@ -3,8 +3,8 @@
 
 #include "channels/ChanConf.h"
 #include "channels/ValueFormat.h"
-#include "graph/ui/AdvScrollBar.h"
 #include "shell/Messages.h"
+#include "shell/ui/AdvScrollBar.h"
 #include "shell/ui/DialogLayout.h"
 
 #include <QApplication>

@@ -2,11 +2,18 @@
 // then the bitmap of the button's state.
 #include "graph/ui/AdvBitmapButton.h"
 
-#include "graph/ui/Draw3dFrame.h"
 #include "graph/ui/PaletteSystemColours.h"
 #include "shell/ui/DialogLayout.h"
+#include "shell/ui/Draw3dFrame.h"
 
 #include <QPainter>
+
+namespace {
+
+// Dialog layouts that name this control get it, not its Qt base class.
+[[maybe_unused]] const bool kAdvBitmapButtonRegistered = RegisterControlClass<CAdvBitmapButton>();
+
+} // namespace
 
 CAdvBitmapButton::CAdvBitmapButton(QWidget* parent) : QPushButton(parent) {}
 

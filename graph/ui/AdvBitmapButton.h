@@ -3,7 +3,7 @@
 // dialog). Dialog layouts name it as the class of the button; Setup then gives it its look.
 #pragma once
 
-#include "graph/ui/BitmapAdvCtrl.h"
+#include "shell/ui/BitmapAdvCtrl.h"
 
 #include <QPushButton>
 

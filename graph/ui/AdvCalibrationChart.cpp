@@ -2,16 +2,21 @@
 #include "graph/ui/AdvCalibrationChart.h"
 
 #include "channels/ChanConf.h"
-#include "graph/ui/BitmapAdvCtrl.h"
-#include "graph/ui/Draw3dFrame.h"
 #include "graph/ui/PaletteSystemColours.h"
 #include "shell/Messages.h"
+#include "shell/ui/BitmapAdvCtrl.h"
+#include "shell/ui/DialogLayout.h"
+#include "shell/ui/Draw3dFrame.h"
 
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
 
 namespace {
+
+// Dialog layouts that name this control get it, not its Qt base class.
+[[maybe_unused]] const bool kAdvCalibrationChartRegistered =
+    RegisterControlClass<CAdvCalibrationChart>();
 
 // Text anchors: a box reaching far to one side of the anchor, aligned to the anchor's edge.
 constexpr int Far = 1000;

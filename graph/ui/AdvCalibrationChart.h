@@ -3,6 +3,7 @@
 // line through them and the dotted line where nothing is corrected.
 #pragma once
 
+#include "channels/ui/CalibrationChart.h"
 #include "graph/CalibrationChartLayout.h"
 
 #include <QPushButton>
@@ -10,19 +11,19 @@
 
 class CChannelConfig;
 
-class CAdvCalibrationChart : public QPushButton
+class CAdvCalibrationChart : public QPushButton, public ICalibrationChart
 {
     Q_OBJECT
 
 public:
     explicit CAdvCalibrationChart(QWidget* parent = nullptr);
 
-    // The configuration whose channel is shown; the owning page sets it before showing.
-    void SetConfiguration(const CChannelConfig* configuration) { m_configuration = configuration; }
-    // Lays the chart out for the channel and the two points (values in the channel's display
-    // unit) and repaints.
+    void SetConfiguration(const CChannelConfig* configuration) override
+    {
+        m_configuration = configuration;
+    }
     void ShowCalibration(int channel, double measuredA, double correctedA, double measuredB,
-                         double correctedB);
+                         double correctedB) override;
     const CalibrationChartLayout& Layout() const { return m_layout; }
 
 protected:

@@ -4,8 +4,8 @@
 #include "graph/ColourSettings.h"
 #include "graph/TimeAxis.h"
 #include "graph/ValAxis.h"
-#include "graph/ui/Draw3dFrame.h"
 #include "graph/ui/PaletteSystemColours.h"
+#include "shell/ui/Draw3dFrame.h"
 
 #include <QFontMetrics>
 #include <QPainter>

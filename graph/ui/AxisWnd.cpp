@@ -5,10 +5,10 @@
 #include "graph/ColourSettings.h"
 #include "graph/TimeAxis.h"
 #include "graph/ui/AxisPainting.h"
-#include "graph/ui/Draw3dFrame.h"
 #include "graph/ui/LoggerView.h"
 #include "graph/ui/PaletteSystemColours.h"
 #include "recording/LoggerDoc.h"
+#include "shell/ui/Draw3dFrame.h"
 
 #include <QContextMenuEvent>
 #include <QFontMetrics>
@@ -86,14 +86,14 @@ void CAxisWnd::LayOut()
     const int plotHeight = std::max(h - m - kPlotTop, 0);
     m_leftAxis.SetHeight(plotHeight);
     m_rightAxis.SetHeight(plotHeight);
-    m_view.UpdateScrollBars(m_panelIndex, 2, false);
+    m_view.UpdateScrollBars(m_panelIndex, TimeSide, false);
     m_graph->setGeometry(m_leftWidth, kPlotTop, std::max(plotWidth, 0), plotHeight);
     m_graph->ShowCursorValues(CGraphWnd::kRepeatReadout, CGraphWnd::kRepeatReadout);
 }
 
-void CAxisWnd::InvalidateStrip(int which)
+void CAxisWnd::InvalidateStrip(int strip)
 {
-    switch (which) {
+    switch (strip) {
     case LeftStrip:
         update(m_leftStrip);
         break;
@@ -118,9 +118,9 @@ void CAxisWnd::DrawTicksOnly()
     update();
 }
 
-void CAxisWnd::ScrollContents(int pixels, int which)
+void CAxisWnd::ScrollContents(int pixels, int side)
 {
-    if (which == 2) {
+    if (side == TimeSide) {
         if (std::abs(pixels) < m_graph->width() && !m_view.ShowsNoChannel())
             m_graph->scroll(pixels, 0);
         else
@@ -129,7 +129,7 @@ void CAxisWnd::ScrollContents(int pixels, int which)
         return;
     }
     m_graph->update();
-    InvalidateStrip(which);
+    InvalidateStrip(side);
 }
 
 void CAxisWnd::paintEvent(QPaintEvent* event)

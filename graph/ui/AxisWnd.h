@@ -40,16 +40,13 @@ public:
     CGraphWnd& Graph() { return *m_graph; }
     CLoggerView& View() const { return m_view; }
 
-    int LeftWidth() const { return m_leftWidth; }
-    int RightWidth() const { return m_rightWidth; }
     int BottomMargin() const;
-    QRect FrameRect() const { return m_frameRect; }
 
-    void InvalidateStrip(int which);
+    void InvalidateStrip(int strip);
     // Redraws the frame and the short ticks in the active or inactive colours.
     void DrawTicksOnly();
-    // After a scroll of the time axis (which 2) or of a value axis (0 left, 1 right).
-    void ScrollContents(int pixels, int which);
+    // After a scroll of the time axis (TimeSide) or of a value axis (LeftSide, RightSide).
+    void ScrollContents(int pixels, int side);
     // Lays the panel out for its size: time axis width, centred plot, rectangles, axis heights.
     void LayOut();
 

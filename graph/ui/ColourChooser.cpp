@@ -1,8 +1,8 @@
 // The pages' colour chooser and preview frame; see ColourChooser.h.
 #include "graph/ui/ColourChooser.h"
 
-#include "graph/ui/Draw3dFrame.h"
 #include "graph/ui/PaletteSystemColours.h"
+#include "shell/ui/Draw3dFrame.h"
 
 #include <QColorDialog>
 #include <QPainter>

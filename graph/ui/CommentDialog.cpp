@@ -2,7 +2,7 @@
 #include "graph/ui/CommentDialog.h"
 
 #include "channels/Windows1252.h"
-#include "graph/ui/BitmapAdvCtrl.h"
+#include "shell/ui/BitmapAdvCtrl.h"
 #include "shell/ui/DialogLayout.h"
 
 #include <QButtonGroup>

@@ -3,12 +3,12 @@
 
 #include "channels/ChanConf.h"
 #include "graph/ColourSettings.h"
-#include "graph/ui/AdvScrollBar.h"
 #include "graph/ui/AxisWnd.h"
 #include "graph/ui/FormatDialog.h"
 #include "graph/ui/PaletteSystemColours.h"
 #include "graph/ui/ZoomSheet.h"
 #include "recording/LoggerDoc.h"
+#include "shell/ui/AdvScrollBar.h"
 
 #include <QAbstractPrintDialog>
 #include <QApplication>
@@ -33,8 +33,9 @@ constexpr int kTimeBarId = 21;
 constexpr int kFirstLeftBarId = 1;
 constexpr int kFirstRightBarId = 11;
 constexpr int kFirstPanelId = 22;
-constexpr int kScrollAll = 4;
+// UpdateScrollBars beyond one side: both value-axis bars of a panel, or every bar of the view.
 constexpr int kScrollBoth = 3;
+constexpr int kScrollAll = 4;
 
 // The three scale fonts: height 14, default weight, a sans-serif face.
 QFont ScaleFontOfHeight(int pixels)
@@ -155,7 +156,7 @@ bool CLoggerView::InitialUpdate(int layoutNumber, QSize mdiClient, FramePlacemen
     m_layout.activePanel = -1;
     SetActivePanel(active);
     LayOutView();
-    UpdateScrollBars(0, 2, m_layout.followEnd != 0);
+    UpdateScrollBars(0, TimeSide, m_layout.followEnd != 0);
     return applyPlacement;
 }
 
@@ -295,9 +296,9 @@ void CLoggerView::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), ColourOf(ColourObject::GraphBetweenScrollBars));
 }
 
-void CLoggerView::UpdateScrollBars(int panel, int which, bool toEnd)
+void CLoggerView::UpdateScrollBars(int panel, int bars, bool toEnd)
 {
-    if (which == 2 || which == kScrollAll) {
+    if (bars == TimeSide || bars == kScrollAll) {
         ScrollState state = m_timeAxis.GetScrollInfo();
         if (toEnd && m_timeAxis.SetScrollPos(LastPosition(state)) != 0)
             for (int i = 0; i < m_layout.panelCount; ++i)
@@ -307,11 +308,11 @@ void CLoggerView::UpdateScrollBars(int panel, int which, bool toEnd)
         m_timeBar->SetPage(state.page);
         m_timeBar->SetPos(state.position);
     }
-    const int first = which == kScrollAll ? 0 : panel;
-    const int last = which == kScrollAll ? m_layout.panelCount - 1 : panel;
+    const int first = bars == kScrollAll ? 0 : panel;
+    const int last = bars == kScrollAll ? m_layout.panelCount - 1 : panel;
     for (int p = std::max(first, 0); p <= last && p < m_layout.panelCount; ++p) {
         for (int side = 0; side < 2; ++side) {
-            if (which != side && which != kScrollBoth && which != kScrollAll)
+            if (bars != side && bars != kScrollBoth && bars != kScrollAll)
                 continue;
             CAdvScrollBar* bar = (side == 0 ? m_leftBars : m_rightBars)[std::size_t(p)];
             if (m_layout.channelCount[p][side] == 0 || m_panels[std::size_t(p)] == nullptr) {
@@ -336,7 +337,7 @@ void CLoggerView::OnScroll(int controlId, int position)
         const int shift = m_timeAxis.SetScrollPos(position);
         if (shift != 0)
             for (int i = 0; i < m_layout.panelCount; ++i)
-                m_panels[std::size_t(i)]->ScrollContents(shift, 2);
+                m_panels[std::size_t(i)]->ScrollContents(shift, TimeSide);
         return;
     }
     const bool left = controlId >= kFirstLeftBarId && controlId < kFirstLeftBarId + MaxPanels;
@@ -349,9 +350,9 @@ void CLoggerView::OnScroll(int controlId, int position)
         m_panels[std::size_t(panel)]->ScrollContents(shift, side);
 }
 
-void CLoggerView::ShowStatusText(int which, const QString& text)
+void CLoggerView::ShowStatusText(int pane, const QString& text)
 {
-    m_frame.ShowGraphStatus(which, text);
+    m_frame.ShowGraphStatus(pane, text);
 }
 
 void CLoggerView::ClearStatus()
@@ -557,7 +558,7 @@ void CLoggerView::ApplyTimeZoom(ZoomCommand zoom, ProgramTime t1, ProgramTime t2
         }
     }
     RepaintAll();
-    UpdateScrollBars(0, 2, false);
+    UpdateScrollBars(0, TimeSide, false);
     ClearStatus();
 }
 
@@ -716,7 +717,7 @@ void CLoggerView::GoToComment(bool next)
         return;
     if (!m_timeAxis.CenterOn(t))
         return;
-    UpdateScrollBars(0, 2, false);
+    UpdateScrollBars(0, TimeSide, false);
     RepaintAll();
     ClearStatus();
 }
@@ -745,7 +746,7 @@ bool CLoggerView::focusNextPrevChild(bool next)
 void CLoggerView::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
-        m_document.SetCancel(true);
+        m_document.CopyState().SetCancel(true);
         return;
     }
     QWidget::keyPressEvent(event);
@@ -769,7 +770,7 @@ void CLoggerView::OnUpdate(int hint)
         break;
     }
     case CLoggerDoc::HintWindowsRestored:
-        UpdateScrollBars(0, 2, true);
+        UpdateScrollBars(0, TimeSide, true);
         break;
     case CLoggerDoc::HintSampleAppended:
         FollowNewSample();
@@ -782,7 +783,7 @@ void CLoggerView::OnUpdate(int hint)
                             m_document.GetCurrentInterval());
         for (int i = 0; i < m_layout.panelCount; ++i)
             m_panels[std::size_t(i)]->LayOut();
-        UpdateScrollBars(0, 2, atEnd);
+        UpdateScrollBars(0, TimeSide, atEnd);
         RepaintAll();
         ClearStatus();
         break;
@@ -804,7 +805,7 @@ void CLoggerView::FollowNewSample()
                 CAxisWnd::kTimeScaleMargin);
     }
     if (!following) {
-        UpdateScrollBars(0, 2, false);
+        UpdateScrollBars(0, TimeSide, false);
         qCDebug(lcGraph, "follow: stays at division %d", m_timeAxis.GetScrollPos());
         return;
     }
@@ -820,7 +821,7 @@ void CLoggerView::FollowNewSample()
                 graph.update();
         }
         m_panels[0]->InvalidateStrip(CAxisWnd::BottomStrip);
-        UpdateScrollBars(0, 2, true);
+        UpdateScrollBars(0, TimeSide, true);
         ClearStatus();
         qCDebug(lcGraph, "follow: scrolled by %d division(s) to division %d", end.result,
                 m_timeAxis.GetScrollPos());

@@ -142,8 +142,12 @@ public:
     // One line of a scroll bar, as a wheel notch over a panel scrolls.
     void ScrollTimeByLine(int lines);
     void ScrollValueByLine(int panel, int side, int lines);
-    void UpdateScrollBars(int panel, int which, bool toEnd);
-    void ShowStatusText(int which, const QString& text);
+    // Updates the scroll bars `bars` names (LeftSide or RightSide of `panel`, TimeSide, both
+    // sides of `panel`, or every bar) from their axes; `toEnd` first scrolls the time axis to
+    // its end.
+    void UpdateScrollBars(int panel, int bars, bool toEnd);
+    // Shows `text` in status pane `pane` of the frame (1 time, 2 left value, 3 right value).
+    void ShowStatusText(int pane, const QString& text);
     void ClearStatus();
     IViewFrame& Frame() const { return m_frame; }
 
@@ -171,7 +175,6 @@ private:
     void OnScroll(int controlId, int position);
     void FollowNewSample();
     void GoToComment(bool next);
-    void RebuildPanels();
     void RepaintAll();
 
     CLoggerDoc& m_document;

@@ -5,8 +5,8 @@
 
 #include "channels/LimitState.h"
 #include "graph/PlotScale.h"
-#include "graph/ui/BitmapAdvCtrl.h"
 #include "recording/ColumnExtremes.h"
+#include "shell/ui/BitmapAdvCtrl.h"
 
 #include <QFont>
 #include <QPen>

@@ -5,12 +5,12 @@
 
 #include "channels/ChanConf.h"
 #include "channels/ValueFormat.h"
-#include "graph/ui/AdvScrollBar.h"
 #include "graph/ui/AxisWnd.h"
 #include "graph/ui/LoggerView.h"
 #include "recording/LoggerDoc.h"
 #include "recording/ui/PickerTime.h"
 #include "shell/Messages.h"
+#include "shell/ui/AdvScrollBar.h"
 #include "shell/ui/DialogLayout.h"
 
 #include <QApplication>

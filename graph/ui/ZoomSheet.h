@@ -6,7 +6,7 @@
 #include "graph/TimeAxis.h"
 #include "graph/ValAxis.h"
 #include "graph/ZoomSpans.h"
-#include "recording/ProgramTime.h"
+#include "shell/ProgramTime.h"
 
 #include <QDateTime>
 #include <QDialog>

@@ -3,8 +3,8 @@
 // window, which enables the buttons by the same rules as the menu items.
 #pragma once
 
-#include "graph/ui/BitmapAdvCtrl.h"
 #include "mainwnd/ToolbarState.h"
+#include "shell/ui/BitmapAdvCtrl.h"
 
 #include <QToolBar>
 

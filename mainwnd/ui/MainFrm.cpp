@@ -2,6 +2,7 @@
 #include "mainwnd/ui/MainFrm.h"
 
 #include "device/ui/DeviceDialogs.h"
+#include "mainwnd/AmbientPressure.h"
 #include "mainwnd/ui/AdvToolBar.h"
 #include "mainwnd/ui/CurDataBar.h"
 #include "mainwnd/ui/CurrentDataDialog.h"

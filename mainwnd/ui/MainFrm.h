@@ -217,6 +217,19 @@ private:
     // A window on `document` with layout record `layoutNumber`.
     CLoggerView* OpenDocumentWindow(CLoggerDoc& document, int layoutNumber);
     CFileDocument* FileDocumentOf(const CLoggerDoc* document) const;
+    CFileDocument* ActiveFile() const;
+    // The device proxy and the live loop are there (not an empty frame).
+    bool HasDevice() const;
+
+    // One command of the main window: its id, when it can be given, and what it does. Adding a
+    // command is adding a row to the table in FindCommand.
+    struct CommandRow
+    {
+        int id;
+        CommandState (*state)(const CMainFrame& frame);
+        void (*run)(CMainFrame& frame);
+    };
+    static const CommandRow* FindCommand(int commandId);
     void FileOpenCommandHandler();
     // Asks whether to save a changed file document: false when the user cancelled or the save
     // failed; after No the changes are dropped.

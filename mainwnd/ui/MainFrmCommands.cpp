@@ -2,6 +2,7 @@
 #include "mainwnd/ui/MainFrm.h"
 
 #include "device/ui/DeviceDialogs.h"
+#include "mainwnd/AmbientPressure.h"
 #include "mainwnd/ui/CurDataBar.h"
 #include "mainwnd/ui/CurrentDataDialog.h"
 #include "mainwnd/ui/FileDocument.h"
@@ -145,74 +146,153 @@ QMenu* CMainFrame::ShowContextMenu(ContextPopup popup)
     return menu;
 }
 
-CMainFrame::CommandState CMainFrame::StateOf(int command) const
+bool CMainFrame::HasDevice() const
 {
-    const bool connected = IsConnected();
-    const bool device = m_app != nullptr && m_liveLoop != nullptr;
-    if (OptionsPageOf(command) >= 0)
-        return {device};
-    if (const int entry = command - FileRecentCommand; entry >= 0 && entry < CRecentFileList::Size)
-        return {device && entry < m_recentFiles.Paths().size()};
-    const CFileDocument* file = FileDocumentOf(ActiveDocument());
-    switch (command) {
-    case FileOpenCommand:
-        return {device};
-    case FileCloseCommand:
-    case FileSaveAsCommand:
-        return {file != nullptr};
-    case FileSaveCommand:
+    return m_app != nullptr && m_liveLoop != nullptr;
+}
+
+CFileDocument* CMainFrame::ActiveFile() const
+{
+    return FileDocumentOf(ActiveDocument());
+}
+
+// The main window's own commands, one row each: when it can be given and what it does. The
+// options pages, the recent files and the commands of the graphs are ranges of their own.
+const CMainFrame::CommandRow* CMainFrame::FindCommand(int command)
+{
+    using F = CMainFrame;
+    static const CommandRow rows[] = {
+        {FileOpenCommand, [](const F& f) -> CommandState { return {f.HasDevice()}; },
+         [](F& f) { f.FileOpenCommandHandler(); }},
+        {FileCloseCommand, [](const F& f) -> CommandState { return {f.ActiveFile() != nullptr}; },
+         [](F& f) { f.CloseFileDocument(*f.ActiveFile(), true); }},
         // An old file can only be saved under a new name.
-        return {file != nullptr && !file->Document().NeedsNewName()};
-    case StartRecordingCommand:
-        return {device && !IsRecording() && connected};
-    case StopRecordingCommand:
-        return {device && IsRecording() && connected};
-    case CurrentDataCommand:
-    case LimitsCommand:
-        return {device && connected};
-    case InterfaceCommand:
-        return {device && !IsRecording()};
-    case ChannelsCommand:
-        return {device && !IsRecording() && connected &&
-                m_app->Proxy()->Model().channelsEditable != 0};
-    case PressureCommand:
+        {FileSaveCommand,
+         [](const F& f) -> CommandState {
+             const CFileDocument* file = f.ActiveFile();
+             return {file != nullptr && !file->Document().NeedsNewName()};
+         },
+         [](F& f) { f.SaveFileDocument(*f.ActiveFile(), false); }},
+        {FileSaveAsCommand, [](const F& f) -> CommandState { return {f.ActiveFile() != nullptr}; },
+         [](F& f) { f.SaveFileDocument(*f.ActiveFile(), true); }},
+        {StartRecordingCommand,
+         [](const F& f) -> CommandState {
+             return {f.HasDevice() && !f.IsRecording() && f.IsConnected()};
+         },
+         [](F& f) { f.StartRecordingCommandHandler(); }},
+        {StopRecordingCommand,
+         [](const F& f) -> CommandState {
+             return {f.HasDevice() && f.IsRecording() && f.IsConnected()};
+         },
+         [](F& f) { f.StopRecordingCommandHandler(); }},
+        {CurrentDataCommand,
+         [](const F& f) -> CommandState { return {f.HasDevice() && f.IsConnected()}; },
+         [](F& f) { f.CurrentDataCommandHandler(); }},
+        {LimitsCommand,
+         [](const F& f) -> CommandState { return {f.HasDevice() && f.IsConnected()}; },
+         [](F& f) { f.EditLimits(&f); }},
+        {InterfaceCommand,
+         [](const F& f) -> CommandState { return {f.HasDevice() && !f.IsRecording()}; },
+         [](F& f) { f.InterfaceCommandHandler(); }},
+        {ChannelsCommand,
+         [](const F& f) -> CommandState {
+             return {f.HasDevice() && !f.IsRecording() && f.IsConnected() &&
+                     f.m_app->Proxy()->Model().channelsEditable != 0};
+         },
+         [](F& f) { f.ChannelsCommandHandler(); }},
         // The item stays only for devices whose humidity functions use the pressure.
-        return {device, false, device && m_app->Proxy()->Model().usesAmbientPressure};
-    case CalibrateCommand:
+        {PressureCommand,
+         [](const F& f) -> CommandState {
+             return {f.HasDevice(), false,
+                     f.HasDevice() && f.m_app->Proxy()->Model().usesAmbientPressure};
+         },
+         [](F& f) { f.PressureCommandHandler(); }},
         // Calibration is not offered from the menus; a toolbar button can still give it.
-        return {device && connected, false, false};
-    case ViewCurrentDataBarCommand:
-        return {m_dataBar != nullptr, m_dataBar != nullptr && m_dataBar->isVisible()};
-    case ViewToolbarCommand:
-        return {m_toolBar != nullptr, m_toolBar != nullptr && m_toolBar->isVisible()};
-    case ViewStatusBarCommand:
-        return {true, statusBar()->isVisible()};
-    case WindowCascadeCommand:
-    case WindowTileCommand:
-    case WindowArrangeCommand:
-    case ExitCommand:
-    case HelpContentsCommand:
-    case ContextHelpCommand:
-    case HelpCommand:
-        return {true};
-    case AboutCommand:
-        return {m_app != nullptr};
-    case WindowNewCommand:
-    case PropertiesCommand:
-        return {ActiveDocument() != nullptr};
-    case NumericCommand:
-    case EditCopyCommand:
-        return {ActiveView() != nullptr};
-    case ImportCommand:
+        {CalibrateCommand,
+         [](const F& f) -> CommandState {
+             return {f.HasDevice() && f.IsConnected(), false, false};
+         },
+         [](F& f) { f.CalibrateCommandHandler(); }},
+        {ViewCurrentDataBarCommand,
+         [](const F& f) -> CommandState {
+             return {f.m_dataBar != nullptr, f.m_dataBar != nullptr && f.m_dataBar->isVisible()};
+         },
+         [](F& f) { f.m_dataBar->setVisible(!f.m_dataBar->isVisible()); }},
+        {ViewToolbarCommand,
+         [](const F& f) -> CommandState {
+             return {f.m_toolBar != nullptr, f.m_toolBar != nullptr && f.m_toolBar->isVisible()};
+         },
+         [](F& f) { f.m_toolBar->setVisible(!f.m_toolBar->isVisible()); }},
+        {ViewStatusBarCommand,
+         [](const F& f) -> CommandState {
+             return {true, f.statusBar()->isVisible()};
+         },
+         [](F& f) { f.statusBar()->setVisible(!f.statusBar()->isVisible()); }},
+        {WindowCascadeCommand, [](const F&) -> CommandState { return {true}; },
+         [](F& f) { f.m_documents->cascadeSubWindows(); }},
+        {WindowTileCommand, [](const F&) -> CommandState { return {true}; },
+         [](F& f) { f.m_documents->tileSubWindows(); }},
+        {WindowArrangeCommand, [](const F&) -> CommandState { return {true}; },
+         [](F& f) { f.ArrangeIcons(); }},
+        {ExitCommand, [](const F&) -> CommandState { return {true}; }, [](F& f) { f.close(); }},
+        {AboutCommand, [](const F& f) -> CommandState { return {f.m_app != nullptr}; },
+         [](F& f) { ShowAboutBox(&f); }},
+        {HelpContentsCommand, [](const F&) -> CommandState { return {true}; },
+         [](F&) { ShowHelp(0); }},
+        {HelpCommand, [](const F&) -> CommandState { return {true}; }, [](F&) { ShowHelp(0); }},
+        {ContextHelpCommand, [](const F&) -> CommandState { return {true}; },
+         [](F& f) { f.m_contextHelp.Begin(); }},
+        {WindowNewCommand,
+         [](const F& f) -> CommandState { return {f.ActiveDocument() != nullptr}; },
+         [](F& f) {
+             if (CFileDocument* file = f.ActiveFile())
+                 f.OpenDocumentWindow(file->Document(), file->NextLayoutNumber());
+             else
+                 f.OpenRecordingWindow();
+         }},
         // Also on a new installation: the import makes the recording. When another program
         // records into the data directory, the command says so and imports nothing.
-        return {device};
-    default:
-        // The commands of the graphs belong to the active recording view.
-        if (CLoggerView* view = ActiveView())
-            return {view->IsCommandEnabled(command)};
-        return {false};
-    }
+        {ImportCommand, [](const F& f) -> CommandState { return {f.HasDevice()}; },
+         [](F& f) { f.ImportCommandHandler(); }},
+        {PropertiesCommand,
+         [](const F& f) -> CommandState { return {f.ActiveDocument() != nullptr}; },
+         [](F& f) {
+             CLoggerDoc& document = *f.ActiveDocument();
+             // The device's own memory keeps data only while it records.
+             RunDocumentPropertiesDialog(document,
+                                         document.IsRecordingDoc() && f.IsRecording() &&
+                                             f.m_app->Proxy()->Model().hasStandaloneMemory != 0,
+                                         &f);
+         }},
+        {NumericCommand, [](const F& f) -> CommandState { return {f.ActiveView() != nullptr}; },
+         [](F& f) { RunRecordedDataDialog(f.ActiveView()->Document(), &f); }},
+        {EditCopyCommand, [](const F& f) -> CommandState { return {f.ActiveView() != nullptr}; },
+         [](F& f) {
+             CLoggerDoc& document = f.ActiveView()->Document();
+             bool checked[ChannelCount];
+             InitialCopyChannels(document, checked);
+             RunCopyCommand(
+                 document, checked, [&f](const QString& text) { f.SetStatusText(text); }, &f);
+         }},
+    };
+    for (const CommandRow& row : rows)
+        if (row.id == command)
+            return &row;
+    return nullptr;
+}
+
+CMainFrame::CommandState CMainFrame::StateOf(int command) const
+{
+    if (OptionsPageOf(command) >= 0)
+        return {HasDevice()};
+    if (const int entry = command - FileRecentCommand; entry >= 0 && entry < CRecentFileList::Size)
+        return {HasDevice() && entry < m_recentFiles.Paths().size()};
+    if (const CommandRow* row = FindCommand(command))
+        return row->state(*this);
+    // The commands of the graphs belong to the active recording view.
+    if (CLoggerView* view = ActiveView())
+        return {view->IsCommandEnabled(command)};
+    return {false};
 }
 
 void CMainFrame::UpdateCommandStates()
@@ -233,116 +313,13 @@ void CMainFrame::OnCommand(int commandId)
         return;
     if (const int page = OptionsPageOf(commandId); page >= 0) {
         OptionsCommandHandler(page);
-        UpdateCommandStates();
-        return;
-    }
-    if (const int entry = commandId - FileRecentCommand;
-        entry >= 0 && entry < CRecentFileList::Size) {
-        const QString path = m_recentFiles.Paths().value(entry);
-        OpenDocumentFile(path);
-        UpdateCommandStates();
-        return;
-    }
-    CFileDocument* file = FileDocumentOf(ActiveDocument());
-    switch (commandId) {
-    case FileOpenCommand:
-        FileOpenCommandHandler();
-        break;
-    case FileCloseCommand:
-        CloseFileDocument(*file, true);
-        break;
-    case FileSaveCommand:
-    case FileSaveAsCommand:
-        SaveFileDocument(*file, commandId == FileSaveAsCommand);
-        break;
-    case StartRecordingCommand:
-        StartRecordingCommandHandler();
-        break;
-    case StopRecordingCommand:
-        StopRecordingCommandHandler();
-        break;
-    case CurrentDataCommand:
-        CurrentDataCommandHandler();
-        break;
-    case InterfaceCommand:
-        InterfaceCommandHandler();
-        break;
-    case PressureCommand:
-        PressureCommandHandler();
-        break;
-    case CalibrateCommand:
-        CalibrateCommandHandler();
-        break;
-    case LimitsCommand:
-        EditLimits(this);
-        break;
-    case ChannelsCommand:
-        ChannelsCommandHandler();
-        break;
-    case ViewCurrentDataBarCommand:
-        m_dataBar->setVisible(!m_dataBar->isVisible());
-        break;
-    case ViewToolbarCommand:
-        m_toolBar->setVisible(!m_toolBar->isVisible());
-        break;
-    case ViewStatusBarCommand:
-        statusBar()->setVisible(!statusBar()->isVisible());
-        break;
-    case WindowCascadeCommand:
-        m_documents->cascadeSubWindows();
-        break;
-    case WindowTileCommand:
-        m_documents->tileSubWindows();
-        break;
-    case WindowArrangeCommand:
-        ArrangeIcons();
-        break;
-    case ExitCommand:
-        close();
-        break;
-    case AboutCommand:
-        ShowAboutBox(this);
-        break;
-    case HelpContentsCommand:
-    case HelpCommand:
-        ShowHelp(0);
-        break;
-    case ContextHelpCommand:
-        m_contextHelp.Begin();
-        break;
-    case WindowNewCommand:
-        if (file != nullptr)
-            OpenDocumentWindow(file->Document(), file->NextLayoutNumber());
-        else
-            OpenRecordingWindow();
-        break;
-    case ImportCommand:
-        ImportCommandHandler();
-        break;
-    case PropertiesCommand: {
-        CLoggerDoc& document = *ActiveDocument();
-        // The device's own memory keeps data only while it records.
-        RunDocumentPropertiesDialog(document,
-                                    document.IsRecordingDoc() && IsRecording() &&
-                                        m_app->Proxy()->Model().hasStandaloneMemory != 0,
-                                    this);
-        break;
-    }
-    case NumericCommand:
-        RunRecordedDataDialog(ActiveView()->Document(), this);
-        break;
-    case EditCopyCommand: {
-        CLoggerDoc& document = ActiveView()->Document();
-        bool checked[ChannelCount];
-        InitialCopyChannels(document, checked);
-        RunCopyCommand(
-            document, checked, [this](const QString& text) { SetStatusText(text); }, this);
-        break;
-    }
-    default:
-        if (CLoggerView* view = ActiveView())
-            view->OnCommand(commandId);
-        break;
+    } else if (const int entry = commandId - FileRecentCommand;
+               entry >= 0 && entry < CRecentFileList::Size) {
+        OpenDocumentFile(m_recentFiles.Paths().value(entry));
+    } else if (const CommandRow* row = FindCommand(commandId)) {
+        row->run(*this);
+    } else if (CLoggerView* view = ActiveView()) {
+        view->OnCommand(commandId);
     }
     UpdateCommandStates();
 }

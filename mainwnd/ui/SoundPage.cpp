@@ -2,9 +2,9 @@
 #include "mainwnd/ui/SoundPage.h"
 
 #include "channels/ChanConf.h"
-#include "graph/ui/BitmapAdvCtrl.h"
 #include "mainwnd/SoundFile.h"
 #include "shell/Messages.h"
+#include "shell/ui/BitmapAdvCtrl.h"
 #include "shell/ui/DialogLayout.h"
 
 #include <QApplication>

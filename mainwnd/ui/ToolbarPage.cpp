@@ -1,9 +1,9 @@
 // The Tool Bar page; see ToolbarPage.h.
 #include "mainwnd/ui/ToolbarPage.h"
 
-#include "graph/ui/BitmapAdvCtrl.h"
 #include "mainwnd/ui/AdvToolBar.h"
 #include "shell/Messages.h"
+#include "shell/ui/BitmapAdvCtrl.h"
 #include "shell/ui/DialogLayout.h"
 
 #include <QCheckBox>

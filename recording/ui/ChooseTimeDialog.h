@@ -2,7 +2,7 @@
 // range. Picking a day keeps the picker's time of day; the chosen time never leaves the range.
 #pragma once
 
-#include "recording/ProgramTime.h"
+#include "shell/ProgramTime.h"
 
 #include <QDialog>
 

@@ -3,7 +3,7 @@
 // the range. The Choose Time and Date dialog and the copy wizard's period steps use it.
 #pragma once
 
-#include "recording/ProgramTime.h"
+#include "shell/ProgramTime.h"
 
 #include <QObject>
 

@@ -3,9 +3,9 @@
 
 #include "device/MeasuringDeviceProxy.h"
 #include "recording/LoggerDoc.h"
-#include "recording/ProgramTime.h"
 #include "recording/ui/RecordedFilesDialog.h"
 #include "shell/Messages.h"
+#include "shell/ProgramTime.h"
 #include "shell/ui/DialogLayout.h"
 
 #include <QGroupBox>

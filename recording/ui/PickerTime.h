@@ -2,7 +2,7 @@
 // applied) in a zone without shifts of its own, and give them back as a program time.
 #pragma once
 
-#include "recording/ProgramTime.h"
+#include "shell/ProgramTime.h"
 
 #include <QDateTime>
 

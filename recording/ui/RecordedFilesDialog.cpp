@@ -2,8 +2,8 @@
 #include "recording/ui/RecordedFilesDialog.h"
 
 #include "recording/LoggerDoc.h"
-#include "recording/ProgramTime.h"
 #include "shell/Messages.h"
+#include "shell/ProgramTime.h"
 #include "shell/ui/DialogLayout.h"
 
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 // The Start Recording dialog; see StartRecordingDialog.h.
 #include "recording/ui/StartRecordingDialog.h"
 
-#include "recording/ProgramTime.h"
 #include "recording/RecordingInterval.h"
 #include "shell/Messages.h"
+#include "shell/ProgramTime.h"
 #include "shell/ui/DialogLayout.h"
 
 #include <QApplication>

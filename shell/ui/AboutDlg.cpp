@@ -1,11 +1,10 @@
 // The About box; see AboutDlg.h.
 #include "shell/ui/AboutDlg.h"
 
-#include "device/DeviceModel.h"
-#include "graph/ui/BitmapAdvCtrl.h"
 #include "shell/BuildTime.h"
 #include "shell/Logger.h"
 #include "shell/Messages.h"
+#include "shell/ui/BitmapAdvCtrl.h"
 #include "shell/ui/DialogLayout.h"
 
 #include <QLabel>
@@ -59,10 +58,9 @@ CAboutDlg::CAboutDlg(const CLoggerApp& app, QWidget* parent) : QDialog(parent)
     SetText(form, 1001, FormatString(5600, FormatBuildTime(BuildDateTime(), QLocale::system())));
     SetText(form, 1007, FormatString(5603, app.Resources().FileName()));
     SetText(form, 1008, FormatString(5604, FormatVersion(app.Resources().Version())));
-    const int port = app.Proxy() != nullptr ? app.Proxy()->GetSerialPort() : 1;
     SetText(form, 1009,
-            FormatString(5605, {LoadString(GetDeviceModel(app.DeviceType()).nameTextId),
-                                QString::number(app.Station()), QString::number(port)}));
+            FormatString(5605, {app.DeviceName(), QString::number(app.Station()),
+                                QString::number(app.SerialPort())}));
     SetText(form, 1003, QString());
 
     CAdvBitmap picture;

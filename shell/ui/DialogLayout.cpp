@@ -1,21 +1,23 @@
 // Loading dialog layouts from the resource library.
 #include "shell/ui/DialogLayout.h"
 
-#include "channels/ui/ChannelAssignmentListBox.h"
-#include "channels/ui/ChannelControls.h"
-#include "graph/ui/AdvBitmapButton.h"
-#include "graph/ui/AdvCalibrationChart.h"
-#include "graph/ui/AdvPictureButton.h"
-#include "graph/ui/AdvScrollBar.h"
-
 #include <QCoreApplication>
 #include <QFile>
 #include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 #include <QUiLoader>
 #include <QVBoxLayout>
 
 namespace {
+
+// The program's own controls by class name, filled by the controls themselves while the
+// program starts.
+QHash<QString, ControlFactory>& OwnControls()
+{
+    static QHash<QString, ControlFactory> controls;
+    return controls;
+}
 
 // Creates the program's own controls that layouts name by class; the plain loader would
 // silently make them their base class.
@@ -41,20 +43,8 @@ private:
         // open and empty.
         if (className == QLatin1String("QDialog"))
             return new QWidget(parent);
-        if (className == QLatin1String("CAdvScrollBar"))
-            return new CAdvScrollBar(parent);
-        if (className == QLatin1String("CAdvBitmapButton"))
-            return new CAdvBitmapButton(parent);
-        if (className == QLatin1String("CAdvPictureButton"))
-            return new CAdvPictureButton(parent);
-        if (className == QLatin1String("CAdvCalibrationChart"))
-            return new CAdvCalibrationChart(parent);
-        if (className == QLatin1String("CChannelListBox"))
-            return new CChannelListBox(parent);
-        if (className == QLatin1String("CChannelComboBox"))
-            return new CChannelComboBox(parent);
-        if (className == QLatin1String("CChannelAssignmentListBox"))
-            return new CChannelAssignmentListBox(parent);
+        if (const ControlFactory create = OwnControls().value(className); create != nullptr)
+            return create(parent);
         // A header strip over a list that draws no header of its own.
         if (className == QLatin1String("QHeaderView"))
             return new QHeaderView(Qt::Horizontal, parent);
@@ -77,6 +67,12 @@ QUiLoader& Loader()
 }
 
 } // namespace
+
+bool RegisterControlClass(const char* className, ControlFactory create)
+{
+    OwnControls().insert(QLatin1String(className), create);
+    return true;
+}
 
 QWidget* LoadDialogLayout(int id, QWidget* parent)
 {

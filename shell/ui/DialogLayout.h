@@ -6,6 +6,19 @@
 #include <QString>
 #include <QWidget>
 
+// Creates one of the program's own controls inside `parent`.
+using ControlFactory = QWidget* (*)(QWidget* parent);
+
+// Lets layouts that name `className` create that control instead of its Qt base class. Each
+// control registers itself in its own source file, so this loader knows none of them.
+bool RegisterControlClass(const char* className, ControlFactory create);
+
+template <typename T> bool RegisterControlClass()
+{
+    return RegisterControlClass(T::staticMetaObject.className(),
+                                [](QWidget* parent) -> QWidget* { return new T(parent); });
+}
+
 // Builds the layout of dialog `id` into `parent` (usually a QDialog); returns the loaded form
 // or nullptr when the library has no such layout.
 QWidget* LoadDialogLayout(int id, QWidget* parent);

@@ -42,7 +42,6 @@ void CProblemDialog::ShowDetails()
     m_logField->setEnabled(true);
     m_logField->setPlainText(m_log.isEmpty() ? QStringLiteral("No Exceptions Logged(!)") : m_log);
     m_logField->show();
-    m_detailsShown = true;
     resize(DialogUnitsToPixels(this, {366, 268}));
 }
 

@@ -20,13 +20,10 @@ public:
     // Puts the message, a line break and the log on the clipboard.
     void CopyToClipboard();
 
-    bool DetailsShown() const { return m_detailsShown; }
-
 private:
     QString m_message;
     QString m_log;
     QPlainTextEdit* m_logField = nullptr;
-    bool m_detailsShown = false;
 };
 
 // Shows problems in the problem dialog, modal over the active window.

@@ -1,9 +1,9 @@
 // The splash window; see SplashWnd.h.
 #include "shell/ui/SplashWnd.h"
 
-#include "graph/ui/AdvPictureButton.h"
-#include "graph/ui/Draw3dFrame.h"
+#include "shell/ui/AdvPictureButton.h"
 #include "shell/ui/DialogLayout.h"
+#include "shell/ui/Draw3dFrame.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -3,10 +3,8 @@
 #include "channels/ProxyInputSource.h"
 #include "shell/Profile.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -54,10 +52,8 @@ TEST_F(ProxyInputTest, CurrentValuesComeFromTheDevice)
     ASSERT_EQ(proxy.Open(ui), 1);
     ASSERT_TRUE(proxy.IsConnected());
     proxy.FillParameterBlock(config.GetRecordingInterval());
-    QElapsedTimer waited;
-    waited.start();
-    while (!config.UpdateCurrentValues() && waited.elapsed() < 10000)
-        QThread::msleep(50);
+    // The internal simulator makes a frame whenever it is read: the first update has values.
+    EXPECT_TRUE(config.UpdateCurrentValues());
     EXPECT_NE(config.GetCachedValue(0), NoValue);
     EXPECT_NE(config.GetCachedValue(1), NoValue);
     EXPECT_NE(config.GetCachedValue(3), NoValue) << "dew/frost point";

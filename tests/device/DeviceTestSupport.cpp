@@ -70,8 +70,11 @@ void CPseudoTerminal::Write(const std::string& bytes)
             done += static_cast<std::size_t>(n);
         else if (n < 0 && errno != EAGAIN)
             return;
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        else {
+            // The line is full: wait until the reader has taken some of it.
+            pollfd writable{m_master, POLLOUT, 0};
+            poll(&writable, 1, -1);
+        }
     }
 }
 
@@ -90,6 +93,61 @@ void CPseudoTerminal::CloseMaster()
     if (m_master >= 0)
         close(m_master);
     m_master = -1;
+}
+
+CReaderClock::CReaderClock()
+{
+    SetDeviceCalls(this);
+}
+
+CReaderClock::~CReaderClock()
+{
+    Release();
+    SetDeviceCalls(nullptr);
+}
+
+bool CReaderClock::RunUntil(std::int64_t milliseconds)
+{
+    std::unique_lock<std::mutex> lock(m_lock);
+    m_stopAt = milliseconds;
+    m_moved.notify_all();
+    // A bound for a reader that hangs; the reader's clock itself never waits for it.
+    return m_moved.wait_for(lock, std::chrono::seconds(10),
+                            [&] { return m_now >= milliseconds && m_waiting; });
+}
+
+void CReaderClock::Release()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_stopAt = INT64_MAX;
+    m_moved.notify_all();
+}
+
+std::int64_t CReaderClock::Now() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_now;
+}
+
+int CReaderClock::Poll(pollfd* fds, nfds_t count, int timeoutMs)
+{
+    const int ready = CDeviceCalls::Poll(fds, count, 0);
+    if (ready == 0 && timeoutMs > 0)
+        Advance(timeoutMs);
+    return ready;
+}
+
+void CReaderClock::Advance(int milliseconds)
+{
+    std::unique_lock<std::mutex> lock(m_lock);
+    if (m_now >= m_stopAt) {
+        m_waiting = true;
+        m_moved.notify_all();
+        m_moved.wait(lock, [&] { return m_now < m_stopAt; });
+        m_waiting = false;
+    }
+    m_now += milliseconds;
+    m_moved.notify_all();
 }
 
 bool StartReading(CSerialLink& link, const QString& path, int device)

@@ -4,7 +4,7 @@
 
 #include "device/DeviceDescription.h"
 #include "device/SerialLink.h"
-#include "recording/ProgramTime.h"
+#include "shell/ProgramTime.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

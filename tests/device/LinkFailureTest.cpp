@@ -37,16 +37,15 @@ enum class Step
     Read,
 };
 
-// Passes every call through to the system except the one step that fails with `error`.
-class CFailingCalls : public CDeviceCalls
+// Passes every call through to the system except the one step that fails with `error`; the
+// reader's time is the test's.
+class CFailingCalls : public device_testing::CReaderClock
 {
 public:
     CFailingCalls(Step step, int error, ssize_t readResult = -1)
         : m_step(step), m_error(error), m_readResult(readResult)
     {
-        SetDeviceCalls(this);
     }
-    ~CFailingCalls() override { SetDeviceCalls(nullptr); }
 
     std::atomic<int> opens{0};
     std::atomic<int> reads{0};
@@ -77,7 +76,7 @@ public:
     int Poll(pollfd* fds, nfds_t count, int timeoutMs) override
     {
         if (m_step != Step::Read)
-            return CDeviceCalls::Poll(fds, count, timeoutMs);
+            return CReaderClock::Poll(fds, count, timeoutMs);
         for (nfds_t i = 0; i < count; ++i)
             fds[i].revents = POLLIN | POLLHUP;
         return static_cast<int>(count);
@@ -178,19 +177,21 @@ class DeadReadTest : public testing::TestWithParam<DeadRead>
 };
 
 // A vanished adapter answers every read at once with EIO, a hung-up line with 0 bytes: the
-// reader closes the device and looks for it about once a second instead of spinning.
-TEST_P(DeadReadTest, ReopensAboutOnceASecondWithoutSpinning)
+// reader closes the device and looks for it once a second instead of spinning.
+TEST_P(DeadReadTest, ReopensOnceASecondWithoutSpinning)
 {
     CPseudoTerminal line;
     CSerialLink link(QStringLiteral("/nonexistent"));
     ASSERT_EQ(link.OpenPort(1, line.Path(), RealDeviceMode, GetDeviceModel(0)), PortOpened);
     CFailingCalls calls(Step::Read, GetParam().error, GetParam().result);
     link.StartReader(GetDeviceModel(0));
-    std::this_thread::sleep_for(std::chrono::milliseconds(2600));
+    ASSERT_TRUE(calls.RunUntil(2600));
+    const int opens = calls.opens.load();
+    const int reads = calls.reads.load();
+    calls.Release();
     link.StopReader();
-    EXPECT_GE(calls.opens.load(), 2);
-    EXPECT_LE(calls.opens.load(), 3);
-    EXPECT_LE(calls.reads.load(), 2 * calls.opens.load() + 2);
+    EXPECT_EQ(opens, 2) << "lost at 0 s, opened again at 1 s and 2 s";
+    EXPECT_LE(reads, 2 * opens + 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seam, DeadReadTest,

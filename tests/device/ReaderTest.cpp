@@ -5,7 +5,9 @@
 #include "device/SerialLink.h"
 
 #include <QTemporaryDir>
+#include <condition_variable>
 #include <gtest/gtest.h>
+#include <mutex>
 
 namespace {
 
@@ -98,21 +100,52 @@ TEST(Reader, SendsTheRequestAtStartAndAfterEveryFrame)
 TEST(Reader, RepeatsTheRequestWhileTheDeviceIsSilent)
 {
     CPseudoTerminal line;
+    device_testing::CReaderClock clock;
     CSerialLink link(QStringLiteral("/nonexistent"));
     ASSERT_TRUE(StartReading(link, line.Path(), 8));
-    std::string requests;
-    std::this_thread::sleep_for(std::chrono::milliseconds(4500));
-    requests += line.ReadAvailable();
-    EXPECT_EQ(requests, "\xFC");
-    EXPECT_TRUE(WaitUntil([&] { return (requests += line.ReadAvailable()) == "\xFC\xFC"; }, 3000));
+    ASSERT_TRUE(clock.RunUntil(5500));
+    EXPECT_EQ(line.ReadAvailable(), "\xFC") << "asked at the start only";
+    ASSERT_TRUE(clock.RunUntil(6500));
+    EXPECT_EQ(line.ReadAvailable(), "\xFC") << "asked again after six seconds";
+    clock.Release();
+    link.StopReader();
 }
+
+// The system calls, telling the test when the reader waits in a poll of the line.
+class CPollWatch : public CDeviceCalls
+{
+public:
+    CPollWatch() { SetDeviceCalls(this); }
+    ~CPollWatch() override { SetDeviceCalls(nullptr); }
+
+    int Poll(pollfd* fds, nfds_t count, int timeoutMs) override
+    {
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_polling = true;
+        }
+        m_changed.notify_all();
+        return CDeviceCalls::Poll(fds, count, timeoutMs);
+    }
+    void WaitUntilPolling()
+    {
+        std::unique_lock<std::mutex> guard(m_lock);
+        m_changed.wait(guard, [this] { return m_polling; });
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    bool m_polling = false;
+};
 
 TEST(Reader, StopsWithinHalfASecond)
 {
     CPseudoTerminal line;
+    CPollWatch calls;
     CSerialLink link(QStringLiteral("/nonexistent"));
     ASSERT_TRUE(StartReading(link, line.Path(), 1));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    calls.WaitUntilPolling();
     const auto begin = std::chrono::steady_clock::now();
     link.StopReader();
     // The reader waits at most half a second per read; the rest is room for a loaded machine.

@@ -3,9 +3,9 @@
 // the tick labels with the daylight-saving marker.
 #include "graph/TimeAxis.h"
 
-#include "recording/ProgramTime.h"
 #include "shell/DaylightSaving.h"
 #include "shell/Messages.h"
+#include "shell/ProgramTime.h"
 
 #include <gtest/gtest.h>
 

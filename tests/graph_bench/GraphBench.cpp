@@ -42,7 +42,7 @@ public:
     void Open()
     {
         m_doc = std::make_unique<CLoggerDoc>();
-        m_doc->OpenRecording(m_dir, m_config, nullptr, false, false);
+        m_doc->OpenRecording(m_dir, m_config, false, false);
     }
     CLoggerDoc& Doc() { return *m_doc; }
     const QString& Dir() const { return m_dir; }
@@ -169,7 +169,7 @@ void LiveTickWithAFollowingView(benchmark::State& state)
     ConfigureBenchChannels(config, kDay);
     ViewsOfOneDocument host;
     CLoggerDoc doc(&host);
-    doc.OpenRecording(dir.path(), config, nullptr, false, false);
+    doc.OpenRecording(dir.path(), config, false, false);
     doc.StartRecording();
     double raw[ChannelCount] = {};
     for (int k = 0; k < 600; ++k)

@@ -11,7 +11,7 @@ struct NoProgress : ICopyProgress
     void ProcessEvents() override
     {
         if (cancelAt >= 0 && int(shown.size()) >= cancelAt)
-            doc->SetCancel(true);
+            doc->CopyState().SetCancel(true);
     }
     std::vector<int> shown;
     int cancelAt = -1;
@@ -65,7 +65,7 @@ TEST_F(CopyText, OneSampleGivesTwoHeaderLinesAndOneRow)
                                "C\t\xB0"
                                "C\t\n"
                                "19\t7\t2010\t0\t2\t0\t2,0\t-2,0\t30,0\tcheck\n"));
-    EXPECT_EQ(doc->GetNextCopyStart(), kDay + 180);
+    EXPECT_EQ(doc->CopyState().GetNextStart(), kDay + 180);
     EXPECT_TRUE(progress.shown.empty());
 }
 

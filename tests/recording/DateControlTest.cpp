@@ -1,6 +1,6 @@
 // Times handed to and read from date and time controls under a daylight-saving rule.
-#include "recording/ProgramTime.h"
 #include "shell/DaylightSaving.h"
+#include "shell/ProgramTime.h"
 
 #include <gtest/gtest.h>
 

@@ -8,6 +8,7 @@
 #include "device/DeviceCalls.h"
 #include "device/RelayCard.h"
 #include "recording/LiveLoop.h"
+#include "recording/QuietHost.h"
 
 #include <QFile>
 
@@ -178,19 +179,6 @@ TEST_F(LiveUpdate, WithoutADeviceTheExportStillRuns)
     EXPECT_TRUE(host.rows.empty()); // no live update without a device
 }
 
-struct ConsoleDevice : IDeviceConnectionUi
-{
-    void SetStatusText(const QString&) override {}
-    void CloseSplash() override {}
-    void ShowNotice(const QString&) override {}
-    void ShowInterfaceDialog(CMeasuringDeviceProxy&) override {}
-    ConnectChoice AskAboutPortProblem(const QString&, const QString&) override
-    {
-        return ConnectChoice::Exit;
-    }
-    void RequestExit() override {}
-};
-
 TEST_F(RecordingFixture, QueuedReadingsMoveTwoPerTick)
 {
     const QString link = Path(QStringLiteral("tty"));
@@ -198,7 +186,7 @@ TEST_F(RecordingFixture, QueuedReadingsMoveTwoPerTick)
     ASSERT_TRUE(emulator.IsReady());
     Settings().WriteInt(QStringLiteral("Hardware"), QStringLiteral("SerPort"), 1);
     Settings().WriteString(QStringLiteral("Hardware"), QStringLiteral("SerDevice"), link);
-    ConsoleDevice ui;
+    CQuietHost ui;
     CMeasuringDeviceProxy proxy(13, Data());
     ASSERT_EQ(proxy.Open(ui), 1);
     ASSERT_TRUE(proxy.IsConnected());
@@ -210,8 +198,9 @@ TEST_F(RecordingFixture, QueuedReadingsMoveTwoPerTick)
     device.ResetToDefaults();
     device.SetRecordingInterval(1);
     CLoggerDoc doc;
-    ASSERT_TRUE(doc.OpenRecording(Data(), device, &proxy, false, false));
+    ASSERT_TRUE(doc.OpenRecording(Data(), device, false, false));
     ASSERT_TRUE(doc.StartRecording());
+    ASSERT_TRUE(proxy.StartSampling(device.GetRecordingInterval()));
     HostLog host;
     CLiveLoop loop(device, proxy, host);
     loop.SetRecording(&doc, true);

@@ -20,8 +20,12 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
+#include <string>
 
 namespace {
+
+// The seed of the kill moments of a killed recording.
+constexpr unsigned kKillSeed = 20261217;
 
 using Samples = std::map<ProgramTime, std::vector<float>>;
 
@@ -143,10 +147,9 @@ TEST_F(RecordCli, AKilledRecordingKeepsItsSamplesAndContinues)
     // Each round kills the recorder once it appended one to three more samples, a number
     // drawn from a fixed seed (SYLMO_TEST_SEED for the soak runs), so that a failing run can be
     // repeated.
-    constexpr unsigned kSeed = 20261217;
     const unsigned seed = qEnvironmentVariableIsSet("SYLMO_TEST_SEED")
                               ? unsigned(qEnvironmentVariableIntValue("SYLMO_TEST_SEED"))
-                              : kSeed;
+                              : kKillSeed;
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     std::mt19937 random(seed);
     Samples before;
@@ -185,7 +188,7 @@ TEST_F(RecordCli, AKilledRecordingKeepsItsSamplesAndContinues)
     EXPECT_EQ(files, QDir(data).entryList({QStringLiteral("*.fwa")}).size());
     CChannelConfig config;
     CLoggerDoc doc;
-    ASSERT_TRUE(doc.OpenRecording(data, config, nullptr, false, false));
+    ASSERT_TRUE(doc.OpenRecording(data, config, false, false));
     EXPECT_EQ(doc.GetFileCount(), files);
     // Each start, the first one and every restart after a kill, begins with the instrument's
     // values: the new file's first interval waits for the first frame.
@@ -399,7 +402,7 @@ TEST_P(RecordCliKilledAt, KeepsItsSamplesAndOneConsistentRecording)
     EXPECT_EQ(listed.join(u' ').toStdString(), onDisk.join(u' ').toStdString());
     CChannelConfig config;
     CLoggerDoc doc;
-    ASSERT_TRUE(doc.OpenRecording(data, config, nullptr, false, false));
+    ASSERT_TRUE(doc.OpenRecording(data, config, false, false));
     EXPECT_EQ(doc.GetFileCount(), onDisk.size());
     SelectSettingsFile(QString());
 }

@@ -37,7 +37,7 @@ protected:
     std::unique_ptr<CLoggerDoc> OpenRecording(bool recordingOn, bool pristine = false)
     {
         auto doc = std::make_unique<CLoggerDoc>();
-        if (!doc->OpenRecording(Data(), config, nullptr, pristine, recordingOn))
+        if (!doc->OpenRecording(Data(), config, pristine, recordingOn))
             return nullptr;
         return doc;
     }

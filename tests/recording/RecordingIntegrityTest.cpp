@@ -78,7 +78,7 @@ protected:
     std::unique_ptr<CLoggerDoc> Open(bool recordingOn = false)
     {
         auto doc = std::make_unique<CLoggerDoc>(&host);
-        if (!doc->OpenRecording(Data(), config, nullptr, false, recordingOn))
+        if (!doc->OpenRecording(Data(), config, false, recordingOn))
             return nullptr;
         return doc;
     }

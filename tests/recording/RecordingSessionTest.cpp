@@ -5,6 +5,7 @@
 #include "RecordingFixture.h"
 
 #include "recording/DirectoryLock.h"
+#include "recording/QuietHost.h"
 #include "recording/RecordingSession.h"
 #include "shell/Messages.h"
 
@@ -15,50 +16,23 @@
 
 namespace {
 
-// Everything the session reaches of the program's windows, recorded.
-class SessionHost : public IDocumentHost,
-                    public ILiveLoopHost,
-                    public IDeviceConnectionUi,
-                    public ITransferProgress
+// What the session tells the program's windows, recorded; the rest stays quiet.
+class SessionHost : public CQuietHost
 {
 public:
     QStringList problems;
     QStringList information;
 
-    void UpdateAllViews(int) override {}
-    void SetStatusText(unsigned) override {}
     void ShowProblem(const QString& message) override
     {
         problems.append(message);
         ClearLog();
     }
     void ShowInformation(const QString& text) override { information.append(text); }
-
-    bool CountDownExitDialog() override { return false; }
-    bool HasDataBar() const override { return false; }
-    void RepaintDataBarTile(int, int, double) override {}
-    void UpdateCurrentDataRow(int, double) override {}
-    void PlaySound(const QString&) override {}
-
-    void SetStatusText(const QString&) override {}
-    void CloseSplash() override {}
-    void ShowNotice(const QString&) override {}
-    void ShowInterfaceDialog(CMeasuringDeviceProxy&) override {}
     ConnectChoice AskAboutPortProblem(const QString&, const QString&) override
     {
         return ConnectChoice::Continue;
     }
-    void RequestExit() override {}
-
-    void SetDownloading(bool) override {}
-    void SetPending(int) override {}
-    void BeginWaitCursor() override {}
-    void EndWaitCursor() override {}
-    void OpenProgress(int, int) override {}
-    void StepProgress() override {}
-    bool TestCancel() override { return false; }
-    bool Confirm(const QString&) override { return false; }
-    void CloseProgress() override {}
 };
 
 // A disk that is full for new data files only: the lock and the files already there open.

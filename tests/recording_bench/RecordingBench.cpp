@@ -32,7 +32,7 @@ public:
         m_config.ResetToDefaults();
         m_config.SetRecordingInterval(interval);
         m_doc = std::make_unique<CLoggerDoc>();
-        m_doc->OpenRecording(m_dir.path(), m_config, nullptr, false, false);
+        m_doc->OpenRecording(m_dir.path(), m_config, false, false);
         m_doc->StartRecording();
         for (long k = 0; k < samples; ++k)
             Append(double(k % 1000));
@@ -50,7 +50,7 @@ public:
         m_doc->StopRecording();
         m_doc->Close(false);
         m_doc = std::make_unique<CLoggerDoc>();
-        m_doc->OpenRecording(m_dir.path(), m_config, nullptr, false, false);
+        m_doc->OpenRecording(m_dir.path(), m_config, false, false);
     }
     CLoggerDoc& Doc() { return *m_doc; }
     QString Path() const { return m_dir.path(); }
@@ -108,7 +108,7 @@ void OpenThousandFiles(benchmark::State& state)
     recording.Reopen();
     for (auto _ : state) {
         CLoggerDoc doc;
-        doc.OpenRecording(recording.Path(), recording.Config(), nullptr, false, false);
+        doc.OpenRecording(recording.Path(), recording.Config(), false, false);
         std::vector<DataSegment> segments;
         doc.GetSegments(doc.GetStartTime(), doc.GetEndTime(), segments);
         state.counters["files"] = doc.GetFileCount();
@@ -126,7 +126,7 @@ public:
         SetStandardTimeBias(0);
         SelectSettingsFile(m_dir + QStringLiteral("/Sylmo_0_0.INI"));
         ConfigureBenchChannels(m_config, plan);
-        m_doc.OpenRecording(m_dir, m_config, nullptr, false, false);
+        m_doc.OpenRecording(m_dir, m_config, false, false);
     }
     ~CachedRecording() { SelectSettingsFile(QString()); }
     CLoggerDoc& Doc() { return m_doc; }

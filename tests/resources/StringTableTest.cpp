@@ -10,7 +10,9 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace {
@@ -77,7 +79,23 @@ const TextCase kTexts[] = {
     {"help failure", 61703, u"Failed to launch help."},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, LibraryText, ::testing::ValuesIn(kTexts));
+// "leading blank" names its row LeadingBlank.
+std::string RowName(const testing::TestParamInfo<TextCase>& info)
+{
+    std::string name;
+    bool wordStart = true;
+    for (const char* c = info.param.what; *c != '\0'; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c)) == 0) {
+            wordStart = true;
+            continue;
+        }
+        name += wordStart ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
+        wordStart = false;
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LibraryText, ::testing::ValuesIn(kTexts), RowName);
 
 TEST(MessageText, FormatsWithItsPlaceholders)
 {

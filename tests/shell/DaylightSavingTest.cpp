@@ -1,7 +1,7 @@
 // The program's daylight-saving table and rule, and time texts that use it.
 #include "shell/DaylightSaving.h"
 
-#include "recording/ProgramTime.h"
+#include "shell/ProgramTime.h"
 
 #include <QTimeZone>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Program time, duration texts and the small shared helpers.
-#include "recording/ProgramTime.h"
+#include "shell/ProgramTime.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include "support/BenchRecording.h"
 
 #include "recording/LoggerDoc.h"
-#include "recording/ProgramTime.h"
 #include "shell/Profile.h"
+#include "shell/ProgramTime.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -54,7 +54,7 @@ QString CachedBenchRecording(const BenchRecordingPlan& plan)
     const int channels = plan.channels;
 
     CLoggerDoc doc;
-    doc.OpenRecording(dir, config, nullptr, false, false);
+    doc.OpenRecording(dir, config, false, false);
     std::int32_t assignment[ChannelCount];
     std::uint8_t imported[ChannelCount] = {};
     for (int ch = 0; ch < ChannelCount; ++ch) {

@@ -1,7 +1,7 @@
 // Helpers shared by the tests.
 #pragma once
 
-#include "recording/ProgramTime.h"
+#include "shell/ProgramTime.h"
 
 #include <QString>
 #include <QStringList>

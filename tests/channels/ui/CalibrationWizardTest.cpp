@@ -7,7 +7,7 @@
 #include "channels/ValueFormat.h"
 #include "device/ui/ModalDriver.h"
 #include "graph/ui/AdvCalibrationChart.h"
-#include "graph/ui/AdvScrollBar.h"
+#include "shell/ui/AdvScrollBar.h"
 #include "shell/ui/DialogLayout.h"
 #include "support/TestSupport.h"
 

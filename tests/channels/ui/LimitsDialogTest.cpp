@@ -5,9 +5,9 @@
 
 #include "channels/LimitsConfiguration.h"
 #include "device/ui/ModalDriver.h"
-#include "graph/ui/AdvScrollBar.h"
 #include "recording/ui/StartRecordingDialog.h"
 #include "shell/Messages.h"
+#include "shell/ui/AdvScrollBar.h"
 #include "shell/ui/DialogLayout.h"
 #include "support/TestSupport.h"
 

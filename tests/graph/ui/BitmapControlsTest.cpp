@@ -1,9 +1,9 @@
 // Bitmaps from files and from the resource library, drawn at a point or centred; the picture
 // button; the framed bitmap button in its normal, focused, pressed and disabled looks.
 #include "graph/ui/AdvBitmapButton.h"
-#include "graph/ui/AdvPictureButton.h"
-#include "graph/ui/BitmapAdvCtrl.h"
 #include "graph/ui/PaletteSystemColours.h"
+#include "shell/ui/AdvPictureButton.h"
+#include "shell/ui/BitmapAdvCtrl.h"
 
 #include <QDialog>
 #include <QImage>

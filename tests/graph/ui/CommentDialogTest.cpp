@@ -4,7 +4,7 @@
 
 #include "channels/Windows1252.h"
 #include "device/ui/ModalDriver.h"
-#include "graph/ui/BitmapAdvCtrl.h"
+#include "shell/ui/BitmapAdvCtrl.h"
 #include "shell/ui/DialogLayout.h"
 #include "support/TestSupport.h"
 

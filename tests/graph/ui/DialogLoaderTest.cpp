@@ -1,8 +1,8 @@
 // Dialog layouts that name the program's own controls get those classes, not their bases.
 #include "graph/ui/AdvBitmapButton.h"
 #include "graph/ui/AdvCalibrationChart.h"
-#include "graph/ui/AdvPictureButton.h"
-#include "graph/ui/AdvScrollBar.h"
+#include "shell/ui/AdvPictureButton.h"
+#include "shell/ui/AdvScrollBar.h"
 #include "shell/ui/DialogLayout.h"
 
 #include <QDialog>

@@ -321,7 +321,7 @@ TEST_F(LoggerViewTest, KeysWheelAndCommentNavigation)
     QTest::keyClick(view.get(), Qt::Key_Backtab);
     EXPECT_EQ(view->GetActivePanel(), 0);
     QTest::keyClick(view.get(), Qt::Key_Escape);
-    EXPECT_TRUE(doc->IsCancelled());
+    EXPECT_TRUE(doc->CopyState().IsCancelled());
 
     // Control and the wheel over the time scale zoom the time axis in; without Control the
     // wheel scrolls it a division toward the start.

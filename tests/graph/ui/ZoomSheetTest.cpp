@@ -3,12 +3,12 @@
 // recording's end, bad input is refused with a message and Cancel leaves every axis as it was.
 #include "recording/RecordingFixture.h"
 
-#include "graph/ui/AdvScrollBar.h"
 #include "graph/ui/AxisWnd.h"
 #include "graph/ui/LoggerView.h"
 #include "graph/ui/ZoomSheet.h"
 #include "recording/ui/PickerTime.h"
 #include "shell/Messages.h"
+#include "shell/ui/AdvScrollBar.h"
 #include "shell/ui/DialogLayout.h"
 #include "support/PageTesting.h"
 #include "support/QuietViewFrame.h"

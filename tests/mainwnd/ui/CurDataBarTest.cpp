@@ -7,6 +7,7 @@
 #include "graph/ui/PaletteSystemColours.h"
 #include "shell/Messages.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -38,7 +39,8 @@ protected:
         bar->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(bar.get()));
         bar->resize(bar->width(), height + bar->height() - bar->widget()->height());
-        QTest::qWait(20);
+        // The bar lays its tile area out on the layout request the resize posted.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         EXPECT_EQ(bar->widget()->height(), height);
         bar->RefreshBar();
         return bar;

@@ -195,7 +195,7 @@ TEST_F(CopyWizard, ThePeriodStartsWhereTheLastCopyEndedIfThatLiesInside)
         {"BeyondTheEnd", end + kMinute, kDay},
     };
     for (const ProposedCase& c : cases) {
-        doc->SetNextCopyStart(c.nextCopyStart);
+        doc->CopyState().SetNextStart(c.nextCopyStart);
         CCopySheet sheet(*doc, temperatureOnly, nullptr);
         sheet.show();
         EXPECT_EQ(Shown(&sheet, kStartControls), c.proposed) << c.name;
@@ -432,7 +432,7 @@ TEST_F(CopyCommand, EscapeOnTheViewDuringTheCopyKeepsTheClipboard)
     };
     WhenWizardOpen(FinishAsShown);
     Run(*doc);
-    EXPECT_TRUE(doc->IsCancelled());
+    EXPECT_TRUE(doc->CopyState().IsCancelled());
     EXPECT_EQ(Clipboard(), "before");
     EXPECT_EQ(status, QStringList({FormatString(5746, "10"), ""}));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -455,7 +455,7 @@ TEST_F(CopyCommand, AFailureIsReportedAndKeepsTheClipboard)
     doc.reset();
     ProblemHost host;
     CLoggerDoc reopened(&host);
-    ASSERT_TRUE(reopened.OpenRecording(Data(), config, nullptr, false, false));
+    ASSERT_TRUE(reopened.OpenRecording(Data(), config, false, false));
     ASSERT_TRUE(QFile::remove(file));
     WhenWizardOpen(FinishAsShown);
     Run(reopened);

@@ -1,7 +1,7 @@
 // The Start Recording dialog on the offscreen platform, driven through its control ids.
 #include "recording/ui/StartRecordingDialog.h"
-#include "recording/ProgramTime.h"
 #include "shell/Messages.h"
+#include "shell/ProgramTime.h"
 #include "shell/ui/DialogLayout.h"
 
 #include <QApplication>

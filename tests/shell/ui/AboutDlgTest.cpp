@@ -2,6 +2,7 @@
 // vendor's company lines and picture only when the vendor names a company.
 #include "shell/ui/AboutDlg.h"
 
+#include "device/MeasuringDeviceProxy.h"
 #include "shell/BuildTime.h"
 #include "shell/ui/DialogLayout.h"
 #include "support/TestInstallation.h"

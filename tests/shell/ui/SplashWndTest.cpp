@@ -2,7 +2,7 @@
 // centred; one window per process; and start-up never leaves it behind.
 #include "shell/ui/SplashWnd.h"
 
-#include "graph/ui/AdvPictureButton.h"
+#include "shell/ui/AdvPictureButton.h"
 #include "shell/ui/LoggerUi.h"
 #include "support/TestInstallation.h"
 

@@ -1,7 +1,16 @@
 // The picture button.
-#include "graph/ui/AdvPictureButton.h"
+#include "shell/ui/AdvPictureButton.h"
+
+#include "shell/ui/DialogLayout.h"
 
 #include <QPainter>
+
+namespace {
+
+// Dialog layouts that name this control get it, not its Qt base class.
+[[maybe_unused]] const bool kAdvPictureButtonRegistered = RegisterControlClass<CAdvPictureButton>();
+
+} // namespace
 
 CAdvPictureButton::CAdvPictureButton(QWidget* parent) : QPushButton(parent) {}
 

@@ -1,23 +1,23 @@
-// Moving the proxy's queued readings into the recording document, with progress and cancel.
-#include "device/MeasuringDeviceProxy.h"
+// Moving the proxy's queued readings into the recording document; see QueuedReadings.h.
+#include "recording/QueuedReadings.h"
 
+#include "device/MeasuringDeviceProxy.h"
+#include "recording/LoggerDoc.h"
 #include "shell/Messages.h"
 
+#include <algorithm>
 #include <vector>
 
-namespace {
-
-// Moves one reading; the pending count drops whether or not one was obtained.
-void MoveOne(CMeasuringDeviceProxy& proxy, IReadingSink& document, bool updateViews)
+bool MoveOneQueuedReading(CMeasuringDeviceProxy& proxy, CLoggerDoc& document, bool updateViews)
 {
-    std::vector<double> values(static_cast<std::size_t>(proxy.Model().inputs), 0.0);
-    if (proxy.GetNextSample(values.data(), static_cast<int>(values.size())))
-        document.AppendPoint(values.data(), updateViews);
+    std::vector<double> reading(static_cast<std::size_t>(std::max(proxy.Model().inputs, 1)), 0.0);
+    if (!proxy.GetNextSample(reading.data(), static_cast<int>(reading.size())))
+        return false;
+    document.AppendPoint(reading.data(), updateViews);
+    return true;
 }
 
-} // namespace
-
-bool MoveQueuedReadings(CMeasuringDeviceProxy& proxy, IReadingSink* document,
+bool MoveQueuedReadings(CMeasuringDeviceProxy& proxy, CLoggerDoc* document,
                         ITransferProgress& progress)
 {
     int pending = 0;
@@ -28,8 +28,9 @@ bool MoveQueuedReadings(CMeasuringDeviceProxy& proxy, IReadingSink* document,
         return true;
     progress.SetDownloading(true);
     progress.SetStatusText(LoadString(6006));
+    // The pending count drops whether or not a reading was obtained.
     const auto moved = [&](bool updateViews) {
-        MoveOne(proxy, *document, updateViews);
+        MoveOneQueuedReading(proxy, *document, updateViews);
         progress.SetPending(--pending);
     };
     if (pending >= 10) {

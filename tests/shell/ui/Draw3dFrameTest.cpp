@@ -1,6 +1,6 @@
 // The frame routine, pixel by pixel: every ring of the frame has the first pen along its top
 // and left edges (corners included) and the second along its bottom and right edges.
-#include "graph/ui/Draw3dFrame.h"
+#include "shell/ui/Draw3dFrame.h"
 
 #include <QImage>
 #include <QPainter>

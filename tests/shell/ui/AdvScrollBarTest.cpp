@@ -1,6 +1,6 @@
 // The scroll bar driven by mouse and keys: the inverted spin bar, thumb dragging with and
 // without tracking, and the change message after every command.
-#include "graph/ui/AdvScrollBar.h"
+#include "shell/ui/AdvScrollBar.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,5 +1,5 @@
 // Loading and drawing bitmaps.
-#include "graph/ui/BitmapAdvCtrl.h"
+#include "shell/ui/BitmapAdvCtrl.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,7 +1,16 @@
 // Scroll commands of the inverted scroll bar.
-#include "graph/ui/AdvScrollBar.h"
+#include "shell/ui/AdvScrollBar.h"
+
+#include "shell/ui/DialogLayout.h"
 
 #include <algorithm>
+
+namespace {
+
+// Dialog layouts that name this control get it, not its Qt base class.
+[[maybe_unused]] const bool kAdvScrollBarRegistered = RegisterControlClass<CAdvScrollBar>();
+
+} // namespace
 
 CAdvScrollBar::CAdvScrollBar(QWidget* parent) : CAdvScrollBar(Qt::Vertical, parent) {}
 

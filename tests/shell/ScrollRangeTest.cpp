@@ -1,5 +1,5 @@
 // Scroll commands on the bar's own positions and the inverted mapping of logical positions.
-#include "graph/ScrollRange.h"
+#include "shell/ScrollRange.h"
 
 #include <gtest/gtest.h>
 

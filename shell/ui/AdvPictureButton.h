@@ -1,7 +1,7 @@
 // A button that shows one picture on a light grey face: the splash window's picture.
 #pragma once
 
-#include "graph/ui/BitmapAdvCtrl.h"
+#include "shell/ui/BitmapAdvCtrl.h"
 
 #include <QPushButton>
 

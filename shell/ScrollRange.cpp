@@ -1,5 +1,5 @@
 // Scroll commands and the inverted position mapping.
-#include "graph/ScrollRange.h"
+#include "shell/ScrollRange.h"
 
 #include <algorithm>
 

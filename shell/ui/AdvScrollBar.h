@@ -4,7 +4,7 @@
 // spin bars of the zoom, limits and calibration dialogs are built on it.
 #pragma once
 
-#include "graph/ScrollRange.h"
+#include "shell/ScrollRange.h"
 
 #include <QScrollBar>
 

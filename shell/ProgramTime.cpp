@@ -1,5 +1,5 @@
 // Program time, time texts and small shared helpers; see ProgramTime.h.
-#include "recording/ProgramTime.h"
+#include "shell/ProgramTime.h"
 
 #include "shell/DaylightSaving.h"
 #include "shell/Messages.h"

@@ -1,5 +1,5 @@
 // Frame lines drawn pixel by pixel.
-#include "graph/ui/Draw3dFrame.h"
+#include "shell/ui/Draw3dFrame.h"
 
 #include <QPainter>
 
