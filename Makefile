@@ -12,7 +12,8 @@ DEBIAN_PACKAGES = cmake ninja-build g++ ccache make \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	fonts-dejavu-core tzdata xvfb xauth xdotool poppler-utils \
 	dpkg-dev desktop-file-utils appstream shared-mime-info libglib2.0-bin python3 help2man lintian \
-	clang llvm libclang-rt-dev
+	clang llvm libclang-rt-dev \
+	libmosquitto-dev mosquitto qt6-httpserver-dev qt6-websockets-dev chromium openssl
 
 .PHONY: all deps configure build run test sanitize fuzz-build fuzz-seeds fuzz bench install package package-check manual clean
 
