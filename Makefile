@@ -120,13 +120,13 @@ fuzz: fuzz-build
 
 # The speed measurements of docs/performance.md: decoding, channel computation, appending,
 # segments, min/max and drawing over long recordings (made once into $(BUILD)/bench-cache, about
-# 1.5 GB), opening 10,000 files, the clipboard text. Five runs each, the median reported. Not part
-# of `make test`.
+# 1.5 GB), opening 10,000 files, the clipboard text, and what remote monitoring costs (a real
+# mosquitto, 80 s a run). Five runs each, the median reported. Not part of `make test`.
 BENCH_RUNS ?= 5
 BENCH_ARGS = --benchmark_repetitions=$(BENCH_RUNS) --benchmark_report_aggregates_only=true
 
 bench: build
-	cd $(BUILD) && for b in device_bench channels_bench recording_bench graph_bench; do \
+	cd $(BUILD) && for b in device_bench channels_bench recording_bench graph_bench remote_bench; do \
 	  QT_QPA_PLATFORM=offscreen bin/$$b $(BENCH_ARGS) || exit 1; \
 	done
 

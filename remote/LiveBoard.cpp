@@ -92,7 +92,8 @@ void CLiveBoard::Changed()
         std::lock_guard guard(m_lock);
         ++m_changeCount;
     }
-    m_changed.notify_all();
+    if (m_listener)
+        m_listener();
 }
 
 void CLiveBoard::Copy(LiveSnapshot& out) const
@@ -112,23 +113,6 @@ int CLiveBoard::TakeAlarms(std::array<AlarmEvent, AlarmCapacity>& out, int& drop
     dropped = m_alarmsDropped;
     m_alarmsDropped = 0;
     return count;
-}
-
-std::uint64_t CLiveBoard::WaitForChange(std::uint64_t seen, std::chrono::milliseconds timeout)
-{
-    std::unique_lock guard(m_lock);
-    m_changed.wait_for(guard, timeout, [&] { return m_changeCount != seen || m_woken; });
-    m_woken = false;
-    return m_changeCount;
-}
-
-void CLiveBoard::Wake()
-{
-    {
-        std::lock_guard guard(m_lock);
-        m_woken = true;
-    }
-    m_changed.notify_all();
 }
 
 std::uint64_t CLiveBoard::ChangeCount() const

@@ -4,8 +4,9 @@
 // once (no allocation per update), and a newer value simply replaces one not yet sent.
 // Readers take a whole copy under the same lock and work on that.
 //
-// Threads: `m_lock` guards every member below it; `m_changed` wakes the publisher. The MQTT
-// connection state is an atomic of its own, written by the publisher and read by anyone.
+// Threads: `m_lock` guards every member below it; the change listener wakes the MQTT
+// publisher's network loop. The MQTT connection state is an atomic of
+// its own, written by the publisher and read by anyone.
 #pragma once
 
 #include "channels/ChanConf.h"
@@ -14,9 +15,8 @@
 #include <QString>
 #include <array>
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 
 // A change of a channel's alarm latch.
@@ -83,11 +83,12 @@ public:
     // Moves the queued alarms into `out` (oldest first); returns how many, and in `dropped`
     // how many were lost to a full queue since the last call.
     int TakeAlarms(std::array<AlarmEvent, AlarmCapacity>& out, int& dropped);
-    // Waits until something changed since `seen` (the value of ChangeCount) or `timeout`
-    // passed, or Wake() was called; returns the change count.
-    std::uint64_t WaitForChange(std::uint64_t seen, std::chrono::milliseconds timeout);
-    void Wake();
+    // Counts the changes: a reader compares it with the count it last saw.
     std::uint64_t ChangeCount() const;
+
+    // Called on the main thread after every change, in place of waiting on the board: the
+    // publisher wakes its network loop with it. Set and cleared on the main thread.
+    void SetChangeListener(std::function<void()> listener) { m_listener = std::move(listener); }
 
     void SetMqttState(MqttState state) { m_mqtt.store(state); }
     MqttState GetMqttState() const { return m_mqtt.load(); }
@@ -96,10 +97,9 @@ private:
     void Changed();
 
     std::atomic<MqttState> m_mqtt{MqttState::Off};
+    std::function<void()> m_listener; // main thread only
     mutable std::mutex m_lock;
-    std::condition_variable m_changed;
     std::uint64_t m_changeCount = 0;
-    bool m_woken = false;
     LiveSnapshot m_snapshot;
     std::array<AlarmEvent, AlarmCapacity> m_alarms{};
     int m_alarmFirst = 0;

@@ -11,14 +11,18 @@
 #include <cerrno>
 #include <cstring>
 #include <mosquitto.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int kFirstPause = 1; // seconds
 constexpr int kLongestPause = 60;
-constexpr int kKeepAlive = 30;     // seconds between the broker's checks of the connection
-constexpr int kLoopWait = 100;     // milliseconds the client waits for the network per round
+constexpr int kKeepAlive = 30; // seconds between the broker's checks of the connection
+constexpr int kLoopWait = 100; // milliseconds the client waits for the broker's answer per round
+// Milliseconds the network loop sleeps at most without news: the keep-alive's clock.
+constexpr int kQuietWait = 1000;
 constexpr int kAnswerWait = 10000; // milliseconds a broker has to accept the connection
 constexpr int kQosValues = 0;      // a lost value is replaced by the next one a second later
 constexpr int kQosEvents = 1;      // alarms, status and recording state arrive at least once
@@ -53,7 +57,8 @@ QString ErrorText(int result)
 CMqttPublisher::CMqttPublisher(CLiveBoard& board, const MqttSettings& settings, QByteArray password,
                                QString prefix)
     : m_board(board), m_settings(settings), m_password(std::move(password)),
-      m_prefix(std::move(prefix)), m_sentDiscovery(ChannelCount), m_sentChannel(ChannelCount)
+      m_prefix(std::move(prefix)), m_wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+      m_sentDiscovery(ChannelCount), m_sentChannel(ChannelCount)
 {
     std::call_once(g_libraryReady, [] { mosquitto_lib_init(); });
 }
@@ -61,6 +66,8 @@ CMqttPublisher::CMqttPublisher(CLiveBoard& board, const MqttSettings& settings, 
 CMqttPublisher::~CMqttPublisher()
 {
     Stop();
+    if (m_wake >= 0)
+        ::close(m_wake);
 }
 
 void CMqttPublisher::Start()
@@ -69,6 +76,8 @@ void CMqttPublisher::Start()
         return;
     m_stop = false;
     m_board.SetMqttState(MqttState::Connecting);
+    const int wake = m_wake;
+    m_board.SetChangeListener([wake] { ::eventfd_write(wake, 1); });
     m_thread = std::thread([this] { Run(); });
 }
 
@@ -81,7 +90,8 @@ void CMqttPublisher::Stop()
         m_stop = true;
     }
     m_pauseEnded.notify_all();
-    m_board.Wake();
+    m_board.SetChangeListener(nullptr);
+    ::eventfd_write(m_wake, 1);
     m_thread.join();
     m_board.SetMqttState(MqttState::Off);
 }
@@ -208,7 +218,7 @@ QString CMqttPublisher::Serve(mosquitto* client)
               PublishChanges(client, true);
     std::uint64_t seen = m_board.ChangeCount();
     while (ok && !m_stop) {
-        const int result = mosquitto_loop(client, kLoopWait, 1);
+        const int result = Exchange(client);
         if (result != MOSQ_ERR_SUCCESS || m_disconnected)
             return ErrorText(result == MOSQ_ERR_SUCCESS ? MOSQ_ERR_CONN_LOST : result);
         const std::uint64_t now = m_board.ChangeCount();
@@ -227,6 +237,27 @@ QString CMqttPublisher::Serve(mosquitto* client)
     return QString();
 }
 
+int CMqttPublisher::Exchange(mosquitto* client)
+{
+    pollfd waits[2] = {
+        {mosquitto_socket(client), short(POLLIN | (mosquitto_want_write(client) ? POLLOUT : 0)), 0},
+        {m_wake, POLLIN, 0}};
+    if (::poll(waits, 2, kQuietWait) < 0 && errno != EINTR)
+        return MOSQ_ERR_ERRNO;
+    if ((waits[1].revents & POLLIN) != 0) {
+        eventfd_t count = 0;
+        ::eventfd_read(m_wake, &count);
+    }
+    int result = MOSQ_ERR_SUCCESS;
+    if ((waits[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0)
+        result = mosquitto_loop_read(client, 1);
+    if (result == MOSQ_ERR_SUCCESS && mosquitto_want_write(client))
+        result = mosquitto_loop_write(client, 1);
+    if (result == MOSQ_ERR_SUCCESS)
+        result = mosquitto_loop_misc(client);
+    return result;
+}
+
 bool CMqttPublisher::PublishChanges(mosquitto* client, bool everything)
 {
     m_board.Copy(m_snapshot);
@@ -240,11 +271,12 @@ bool CMqttPublisher::PublishChanges(mosquitto* client, bool everything)
     }
     if (s.valuesVersion != 0 && (everything || s.valuesVersion != m_sentValues)) {
         m_sentValues = s.valuesVersion;
+        const QString time = IsoTime(s.time);
         for (int ch = 0; ch < ChannelCount && ok; ++ch) {
             const std::size_t i = std::size_t(ch);
             const QString topic = m_prefix + QStringLiteral("/channel/%1").arg(ch);
             if (s.on[i]) {
-                ok = Publish(client, topic, Compact(ChannelObject(s, ch)), kQosValues, true);
+                ok = Publish(client, topic, Compact(ChannelObject(s, ch, time)), kQosValues, true);
                 m_sentChannel[i] = true;
             } else if (m_sentChannel[i]) {
                 // A channel switched off takes its retained value with it.

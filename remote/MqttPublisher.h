@@ -10,7 +10,9 @@
 // `recording` (retained); with discovery on, Home Assistant's configuration topics.
 //
 // Threads: Start and Stop on the main thread; everything else on the publisher thread, which
-// alone touches the libmosquitto client. `m_lock` guards m_problem and m_problemCount.
+// alone touches the libmosquitto client. `m_lock` guards m_problem and m_problemCount. The
+// thread sleeps in poll() on the broker's socket and an eventfd the board's changes write, so
+// it wakes once per live update, not on a timer.
 #pragma once
 
 #include "remote/LiveBoard.h"
@@ -55,6 +57,9 @@ private:
     bool Configure(mosquitto* client, QString& problem);
     bool WaitForAcknowledgement(mosquitto* client, QString& problem);
     QString Serve(mosquitto* client);
+    // Waits until the broker sends, the board changes or a second passed, then lets the client
+    // read, write and keep the connection alive.
+    int Exchange(mosquitto* client);
     bool PublishChanges(mosquitto* client, bool everything);
     bool Publish(mosquitto* client, const QString& topic, const QByteArray& payload, int qos,
                  bool retain);
@@ -72,6 +77,8 @@ private:
     std::atomic<bool> m_stop{false};
     std::mutex m_pauseLock;
     std::condition_variable m_pauseEnded;
+    // Written by the board's change listener and by Stop: wakes the network loop at once.
+    const int m_wake;
 
     // Publisher thread only.
     int m_connack = -1; // the broker's answer to the connection, -1 before it came

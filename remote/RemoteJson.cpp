@@ -84,11 +84,11 @@ QString LimitStateText(const ChannelRecord& record, double baseValue)
     return QStringLiteral("ok");
 }
 
-QJsonObject ChannelObject(const LiveSnapshot& s, int channel)
+QJsonObject ChannelObject(const LiveSnapshot& s, int channel, const QString& time)
 {
     const std::size_t ch = std::size_t(channel);
     const ChannelRecord& r = s.records[ch];
-    return QJsonObject{{QStringLiteral("time"), IsoTime(s.time)},
+    return QJsonObject{{QStringLiteral("time"), time},
                        {QStringLiteral("value"), Number(DisplayValue(r, s.values[ch]))},
                        {QStringLiteral("unit"), ChannelUnit(r)},
                        {QStringLiteral("name"), ChannelName(r)},

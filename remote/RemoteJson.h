@@ -20,8 +20,9 @@ double DisplayValue(const ChannelRecord& record, double baseValue);
 // "ok", "above", "below" or "novalue", by the channel's limits as the data bar colours them.
 QString LimitStateText(const ChannelRecord& record, double baseValue);
 
-// {"time", "value" (number or null), "unit", "name", "state", "relay"}
-QJsonObject ChannelObject(const LiveSnapshot& s, int channel);
+// {"time", "value" (number or null), "unit", "name", "state", "relay"}; `time` is
+// IsoTime(s.time), made once for all channels of a snapshot.
+QJsonObject ChannelObject(const LiveSnapshot& s, int channel, const QString& time);
 // {"time", "channel", "name", "limit": "upper"|"lower", "alarm": true|false, "value", "unit"}
 QJsonObject AlarmObject(const LiveSnapshot& s, const AlarmEvent& alarm);
 // {"running", "interval", "file", "samples", "start", "end"}; times null without samples.

@@ -80,9 +80,10 @@ std::vector<int> ShownChannels(const LiveSnapshot& s)
 QByteArray CurrentJson(const LiveSnapshot& s, int deviceType, int station, MqttState mqtt)
 {
     QJsonArray channels;
+    const QString time = IsoTime(s.time);
     for (const int ch : ShownChannels(s)) {
         const ChannelRecord& r = s.records[std::size_t(ch)];
-        QJsonObject object = ChannelObject(s, ch);
+        QJsonObject object = ChannelObject(s, ch, time);
         object.insert(QStringLiteral("index"), ch);
         object.insert(QStringLiteral("text"),
                       FormatValueWithUnit(r, DisplayValue(r, s.values[std::size_t(ch)])));
@@ -90,7 +91,7 @@ QByteArray CurrentJson(const LiveSnapshot& s, int deviceType, int station, MqttS
         channels.append(object);
     }
     const QJsonObject current{
-        {QStringLiteral("time"), s.valuesVersion == 0 ? QJsonValue() : QJsonValue(IsoTime(s.time))},
+        {QStringLiteral("time"), s.valuesVersion == 0 ? QJsonValue() : QJsonValue(time)},
         {QStringLiteral("device"), deviceType},
         {QStringLiteral("station"), station},
         {QStringLiteral("connected"), s.connected},

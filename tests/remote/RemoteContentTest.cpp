@@ -45,7 +45,8 @@ TEST_P(ChannelMessage, CarriesValueUnitNameAndLimitState)
     live.config.SetLowerLimit(0, c.lower);
     live.config.SetUpperLimit(0, c.upper);
     live.Update(c.temperature, 47.5);
-    const QJsonObject message = ChannelObject(live.Snapshot(), 0);
+    const LiveSnapshot snapshot = live.Snapshot();
+    const QJsonObject message = ChannelObject(snapshot, 0, IsoTime(snapshot.time));
     EXPECT_EQ(message.value(QStringLiteral("state")).toString(), QLatin1String(c.state));
     EXPECT_EQ(message.value(QStringLiteral("name")).toString(), QStringLiteral("Temperature"));
     EXPECT_EQ(message.value(QStringLiteral("unit")).toString(), QStringLiteral("°C"));
@@ -72,7 +73,8 @@ TEST(ChannelMessage, ValueIsRoundedToTheDisplayResolutionAndConverted)
     EXPECT_DOUBLE_EQ(DisplayValue(live.Snapshot().records[0], 23.456789), 23.46);
     live.config.SetUnit(0, UnitId::DegreeFahrenheit);
     live.Update(50, 47.5);
-    const QJsonObject message = ChannelObject(live.Snapshot(), 0);
+    const LiveSnapshot snapshot = live.Snapshot();
+    const QJsonObject message = ChannelObject(snapshot, 0, IsoTime(snapshot.time));
     EXPECT_NEAR(message.value(QStringLiteral("value")).toDouble(), 122, 0.01);
     EXPECT_EQ(message.value(QStringLiteral("unit")).toString(), QStringLiteral("°F"));
 }
