@@ -6,6 +6,7 @@
 #include "shell/Messages.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <algorithm>
 #include <cerrno>
@@ -32,6 +33,7 @@ const char* const kSystemCaPath = "/etc/ssl/certs";
 
 constexpr unsigned kUnreachable = 9805;
 constexpr unsigned kRefused = 9806;
+constexpr unsigned kFileUnreadable = 9808;
 
 std::once_flag g_libraryReady;
 
@@ -57,9 +59,13 @@ QString ErrorText(int result)
 CMqttPublisher::CMqttPublisher(CLiveBoard& board, const MqttSettings& settings, QByteArray password,
                                QString prefix)
     : m_board(board), m_settings(settings), m_password(std::move(password)),
-      m_prefix(std::move(prefix)), m_wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
-      m_sentDiscovery(ChannelCount), m_sentChannel(ChannelCount)
+      m_prefix(std::move(prefix)), m_statusTopic((m_prefix + QStringLiteral("/status")).toUtf8()),
+      m_wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), m_sentDiscovery(ChannelCount),
+      m_sentChannel(ChannelCount)
 {
+    // Made once: the topics of the values are sent a hundred times a second.
+    for (int ch = 0; ch < ChannelCount; ++ch)
+        m_channelTopics.push_back((m_prefix + QStringLiteral("/channel/%1").arg(ch)).toUtf8());
     std::call_once(g_libraryReady, [] { mosquitto_lib_init(); });
 }
 
@@ -163,13 +169,19 @@ bool CMqttPublisher::Configure(mosquitto* client, QString& problem)
     mosquitto_int_option(client, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
     mosquitto_connect_callback_set(client, &CMqttPublisher::OnConnect);
     mosquitto_disconnect_callback_set(client, &CMqttPublisher::OnDisconnect);
-    const QByteArray status = (m_prefix + QStringLiteral("/status")).toUtf8();
-    int result = mosquitto_will_set(client, status.constData(), 7, "offline", kQosEvents, true);
+    int result =
+        mosquitto_will_set(client, m_statusTopic.constData(), 7, "offline", kQosEvents, true);
     if (result == MOSQ_ERR_SUCCESS && !m_settings.user.isEmpty()) {
         const QByteArray user = m_settings.user.toUtf8();
         result = mosquitto_username_pw_set(client, user.constData(), OrNull(m_password));
     }
     if (result == MOSQ_ERR_SUCCESS && m_settings.tls) {
+        // The library would only say its arguments are invalid.
+        for (const QString& file : {m_settings.caFile, m_settings.certFile, m_settings.keyFile})
+            if (!file.isEmpty() && !QFileInfo(file).isReadable()) {
+                problem = FormatString(kFileUnreadable, file);
+                return false;
+            }
         const QByteArray ca = FileName(m_settings.caFile);
         const QByteArray cert = FileName(m_settings.certFile);
         const QByteArray key = FileName(m_settings.keyFile);
@@ -214,8 +226,8 @@ QString CMqttPublisher::Serve(mosquitto* client)
     m_recordingSent = false;
     std::fill(m_sentDiscovery.begin(), m_sentDiscovery.end(), QByteArray());
     std::fill(m_sentChannel.begin(), m_sentChannel.end(), false);
-    bool ok = Publish(client, m_prefix + QStringLiteral("/status"), "online", kQosEvents, true) &&
-              PublishChanges(client, true);
+    bool ok =
+        Publish(client, m_statusTopic, "online", kQosEvents, true) && PublishChanges(client, true);
     std::uint64_t seen = m_board.ChangeCount();
     while (ok && !m_stop) {
         const int result = Exchange(client);
@@ -230,7 +242,7 @@ QString CMqttPublisher::Serve(mosquitto* client)
     if (!ok)
         return ErrorText(MOSQ_ERR_CONN_LOST);
     // A clean end says so itself; the last will is for an end without goodbye.
-    Publish(client, m_prefix + QStringLiteral("/status"), "offline", kQosEvents, true);
+    Publish(client, m_statusTopic, "offline", kQosEvents, true);
     mosquitto_disconnect(client);
     for (int round = 0; round < 10 && mosquitto_want_write(client); ++round)
         mosquitto_loop(client, kLoopWait, 1);
@@ -264,7 +276,7 @@ bool CMqttPublisher::PublishChanges(mosquitto* client, bool everything)
     const LiveSnapshot& s = m_snapshot;
     bool ok = true;
     if (!m_recordingSent || !(m_sentRecording == s.recording)) {
-        ok = Publish(client, m_prefix + QStringLiteral("/recording"),
+        ok = Publish(client, (m_prefix + QStringLiteral("/recording")).toUtf8(),
                      Compact(RecordingObject(s.recording)), kQosEvents, true);
         m_sentRecording = s.recording;
         m_recordingSent = ok;
@@ -274,7 +286,7 @@ bool CMqttPublisher::PublishChanges(mosquitto* client, bool everything)
         const QString time = IsoTime(s.time);
         for (int ch = 0; ch < ChannelCount && ok; ++ch) {
             const std::size_t i = std::size_t(ch);
-            const QString topic = m_prefix + QStringLiteral("/channel/%1").arg(ch);
+            const QByteArray& topic = m_channelTopics[i];
             if (s.on[i]) {
                 ok = Publish(client, topic, Compact(ChannelObject(s, ch, time)), kQosValues, true);
                 m_sentChannel[i] = true;
@@ -287,7 +299,8 @@ bool CMqttPublisher::PublishChanges(mosquitto* client, bool everything)
                 continue;
             const QByteArray config = s.on[i] ? DiscoveryMessage(s, ch, m_prefix) : QByteArray();
             if (config != m_sentDiscovery[i]) {
-                ok = Publish(client, DiscoveryTopic(m_prefix, ch), config, kQosEvents, true);
+                ok = Publish(client, DiscoveryTopic(m_prefix, ch).toUtf8(), config, kQosEvents,
+                             true);
                 m_sentDiscovery[i] = config;
             }
         }
@@ -298,16 +311,15 @@ bool CMqttPublisher::PublishChanges(mosquitto* client, bool everything)
         AppendToLog("MQTT %s: %d alarms were dropped while the broker was away.\r\n",
                     qPrintable(BrokerName()), dropped);
     for (int i = 0; i < alarms && ok; ++i)
-        ok = Publish(client, m_prefix + QStringLiteral("/alarm"),
+        ok = Publish(client, (m_prefix + QStringLiteral("/alarm")).toUtf8(),
                      Compact(AlarmObject(s, m_alarms[std::size_t(i)])), kQosEvents, false);
     return ok;
 }
 
-bool CMqttPublisher::Publish(mosquitto* client, const QString& topic, const QByteArray& payload,
+bool CMqttPublisher::Publish(mosquitto* client, const QByteArray& topic, const QByteArray& payload,
                              int qos, bool retain)
 {
-    const QByteArray name = topic.toUtf8();
-    return mosquitto_publish(client, nullptr, name.constData(), int(payload.size()),
+    return mosquitto_publish(client, nullptr, topic.constData(), int(payload.size()),
                              payload.constData(), qos, retain) == MOSQ_ERR_SUCCESS;
 }
 

@@ -61,7 +61,7 @@ private:
     // read, write and keep the connection alive.
     int Exchange(mosquitto* client);
     bool PublishChanges(mosquitto* client, bool everything);
-    bool Publish(mosquitto* client, const QString& topic, const QByteArray& payload, int qos,
+    bool Publish(mosquitto* client, const QByteArray& topic, const QByteArray& payload, int qos,
                  bool retain);
     void ReportOutage(const QString& problem);
     void Pause(int seconds);
@@ -73,6 +73,8 @@ private:
     const MqttSettings m_settings;
     const QByteArray m_password;
     const QString m_prefix;
+    const QByteArray m_statusTopic;
+    std::vector<QByteArray> m_channelTopics;
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
     std::mutex m_pauseLock;

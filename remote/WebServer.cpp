@@ -25,7 +25,8 @@ namespace {
 constexpr int kMostConnections = 64;
 // The longest request taken (request line and headers; the page sends no bodies).
 constexpr qint64 kLongestRequest = 16 * 1024;
-// A request must be complete this long after its connection opened (milliseconds).
+// A connection must bring a complete request within this time, and another one within each
+// further such span, or it is closed (milliseconds). A browser opens a new one when it needs.
 constexpr int kRequestTime = 5000;
 // How often the live values are looked at for the event streams, and how often a stream
 // without news gets a comment that keeps it and its proxies open (milliseconds).
@@ -68,7 +69,7 @@ QByteArray Resource(const char* name)
 }
 
 // Accepts the connections of the page's server: no more than it serves at once, and each
-// must bring its request in time (a slow client cannot hold the server's place for ever).
+// must bring its requests in time.
 class CConnectionGate : public QTcpServer
 {
 protected:
@@ -83,10 +84,20 @@ protected:
         ++m_open;
         connect(socket, &QObject::destroyed, this, [this] { --m_open; });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        QTimer::singleShot(kRequestTime, socket, [socket] {
-            if (!socket->property("answered").toBool())
+        // Every few seconds: a connection that brought no complete request since the last
+        // look is closed (an event stream excepted), so neither a slow client nor idle ones
+        // hold the server's places.
+        auto* watch = new QTimer(socket);
+        connect(watch, &QTimer::timeout, socket, [socket] {
+            const int answered = socket->property("answered").toInt();
+            if (socket->property("stream").toBool())
+                return;
+            if (answered == socket->property("seen").toInt())
                 socket->abort();
+            else
+                socket->setProperty("seen", answered);
         });
+        watch->start(kRequestTime);
         // Connected before the server's own reader, so this sees each piece first.
         connect(socket, &QTcpSocket::readyRead, socket, [socket] { Measure(socket); });
         addPendingConnection(socket);
@@ -179,7 +190,7 @@ public:
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override
     {
-        socket->setProperty("answered", true);
+        socket->setProperty("answered", socket->property("answered").toInt() + 1);
         socket->setProperty("received", 0);
         const bool head = request.method() == QHttpServerRequest::Method::Head;
         if (request.method() != QHttpServerRequest::Method::Get && !head) {
@@ -302,7 +313,8 @@ private:
             socket->disconnectFromHost();
             return;
         }
-        // The request timer of the gate leaves it alone; the stream ends with its client.
+        // The gate's watch leaves it alone; the stream ends with its client.
+        socket->setProperty("stream", true);
         m_streams.push_back(socket);
         m_board.Copy(m_snapshot);
         WriteEvent(socket);
@@ -325,7 +337,12 @@ private:
             return;
         }
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
-        m_board.Copy(m_snapshot);
+        // Nothing new since the last look: no copy.
+        const std::uint64_t changes = m_board.ChangeCount();
+        if (changes != m_seenChanges) {
+            m_seenChanges = changes;
+            m_board.Copy(m_snapshot);
+        }
         const bool due = m_snapshot.valuesVersion != m_sentVersion &&
                          now - m_sentAt >= qint64(m_snapshot.updateInterval) * 1000 - kEventCheck;
         if (due) {
@@ -436,6 +453,7 @@ private:
     QList<QPointer<QTcpSocket>> m_streams;
     QTimer m_events;
     std::uint64_t m_sentVersion = 0;
+    std::uint64_t m_seenChanges = 0;
     qint64 m_sentAt = 0;
     qint64 m_keptAt = 0;
     bool m_drawing = false;

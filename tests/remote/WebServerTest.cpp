@@ -208,17 +208,25 @@ TEST_F(WebServer, MalformedAndOversizedRequestsAreRefusedAndTheServerGoesOn)
     EXPECT_EQ(Get(port, "/api/current").status, 200);
 }
 
-TEST_F(WebServer, SlowClientNeitherBlocksOthersNorStaysForEver)
+TEST_F(WebServer, SlowOrIdleClientsNeitherBlockOthersNorStayForEver)
 {
     QTcpSocket slow;
     slow.connectToHost(QHostAddress::LocalHost, quint16(port));
     ASSERT_TRUE(slow.waitForConnected(kWait));
     slow.write("GET / HTTP/1.1\r\nHo");
     ASSERT_TRUE(slow.waitForBytesWritten(kWait));
+    // One answered request, then silence.
+    QTcpSocket idle;
+    idle.connectToHost(QHostAddress::LocalHost, quint16(port));
+    ASSERT_TRUE(idle.waitForConnected(kWait));
+    idle.write("GET /metrics HTTP/1.1\r\nHost: localhost\r\n\r\n");
+    EXPECT_EQ(ReadReply(idle).status, 200);
     EXPECT_EQ(Get(port, "/metrics").status, 200);
-    // The unfinished request is dropped by the server after a few seconds.
+    // The server lets both go after a few seconds.
     EXPECT_TRUE(slow.state() == QAbstractSocket::UnconnectedState ||
                 slow.waitForDisconnected(3 * kWait));
+    EXPECT_TRUE(idle.state() == QAbstractSocket::UnconnectedState ||
+                idle.waitForDisconnected(3 * kWait));
 }
 
 TEST_F(WebServer, FloodsAreServedWithinBounds)

@@ -180,6 +180,21 @@ TEST(MqttRecording, PasswordFileOthersCanReadIsRefused)
     EXPECT_FALSE(recorder.ErrorText().contains(QStringLiteral("secret")));
 }
 
+TEST(MqttRecording, UnreadableCertificateFileIsNamedOnce)
+{
+    Recorder recorder;
+    const QString missing = recorder.Path(QStringLiteral("no-such-ca.pem"));
+    recorder.WriteSettings(QStringLiteral("Network"), {QStringLiteral("MqttCaFile=") + missing});
+    ASSERT_TRUE(recorder.Start({QStringLiteral("--mqtt"), QStringLiteral("mqtts://127.0.0.1:1")}));
+    ASSERT_TRUE(recorder.WaitForError(missing + QStringLiteral(" cannot be read")));
+    ASSERT_TRUE(
+        testing_support::WaitFor([&] { return recorder.SampleTimes().size() >= 2; }, kWait));
+    recorder.Process().terminate();
+    ASSERT_TRUE(recorder.Process().waitForFinished(kWait));
+    EXPECT_EQ(recorder.Process().exitCode(), 0);
+    EXPECT_EQ(recorder.ErrorText().count(QStringLiteral("cannot be read")), 1);
+}
+
 TEST(MqttRecording, TlsWithPasswordDelivers)
 {
     Broker broker({.passwords = true, .tls = true});
