@@ -305,6 +305,10 @@ bool CMqttPublisher::PublishChanges(mosquitto* client, bool everything)
             }
         }
     }
+    // An alarm is told during the live update whose values the board gets right after it:
+    // before the first values the board has no channel names and units to tell it with.
+    if (s.valuesVersion == 0)
+        return ok;
     int dropped = 0;
     const int alarms = m_board.TakeAlarms(m_alarms, dropped);
     if (dropped > 0)

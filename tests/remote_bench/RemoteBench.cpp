@@ -3,6 +3,8 @@
 // and with MQTT publishing to a real mosquitto and the web page's event stream open, paced by
 // the clock as the live loop is (its processor time per second is the share of one core);
 // and the page's graph of a year at 1 s asked over HTTP after a first drawing.
+#include "RemoteProcesses.h"
+
 #include "recording/LoggerDoc.h"
 #include "remote/RemoteJson.h"
 #include "remote/RemoteMonitor.h"
@@ -13,11 +15,7 @@
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QProcess>
-#include <QTcpServer>
 #include <QTcpSocket>
-#include <QTemporaryDir>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -27,7 +25,7 @@ namespace {
 
 const BenchRecordingPlan kDay{"day-100-channels", 1, 100};
 const BenchRecordingPlan kYear{"year-8-channels", 365, 8};
-constexpr int kWait = 20000;
+using remote_testing::kWait;
 
 // Inputs that move a little every reading, so every channel has news each second.
 struct MovingInputs : IRawInputSource
@@ -70,56 +68,6 @@ private:
     CResourceLibrary m_resources;
     CChannelConfig m_config;
     CLoggerDoc m_doc;
-};
-
-int FreePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
-bool WaitForPort(int port)
-{
-    for (int attempt = 0; attempt < kWait / 50; ++attempt) {
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, quint16(port));
-        if (socket.waitForConnected(50))
-            return true;
-    }
-    return false;
-}
-
-// A mosquitto broker of its own on a free loopback port.
-class Broker
-{
-public:
-    Broker() : m_port(FreePort())
-    {
-        QFile config(m_dir.filePath(QStringLiteral("broker.conf")));
-        config.open(QIODevice::WriteOnly);
-        config.write(QStringLiteral("persistence false\nallow_anonymous true\nlistener %1 "
-                                    "127.0.0.1\n%2")
-                         .arg(m_port)
-                         .arg(::getuid() == 0 ? QStringLiteral("user root\n") : QString())
-                         .toUtf8());
-        config.close();
-        m_process.start(QStringLiteral("mosquitto"), {QStringLiteral("-c"), config.fileName()});
-        m_ready = m_process.waitForStarted(kWait) && WaitForPort(m_port);
-    }
-    ~Broker()
-    {
-        m_process.terminate();
-        m_process.waitForFinished(kWait);
-    }
-    bool IsReady() const { return m_ready; }
-    int Port() const { return m_port; }
-
-private:
-    QTemporaryDir m_dir;
-    int m_port;
-    QProcess m_process;
-    bool m_ready = false;
 };
 
 // The live loop's share: what the board takes of each tick for 100 channels and a recording
@@ -166,11 +114,11 @@ void SecondOf100Channels(benchmark::State& state)
     MovingInputs inputs;
     Recording recording(kDay, &inputs);
     CChannelConfig& config = recording.Config();
-    Broker broker;
+    remote_testing::Broker broker({});
     CRemoteMonitor monitor(0, 0);
     QTcpSocket page;
     if (remote) {
-        if (!broker.IsReady()) {
+        if (!broker.Start()) {
             state.SkipWithError("mosquitto does not start");
             return;
         }
@@ -179,7 +127,7 @@ void SecondOf100Channels(benchmark::State& state)
         settings.mqtt.host = QStringLiteral("127.0.0.1");
         settings.mqtt.port = broker.Port();
         settings.http.enabled = (state.range(0) & 2) != 0;
-        settings.http.port = FreePort();
+        settings.http.port = remote_testing::FreePort();
         QString error;
         if (!monitor.Start(settings, nullptr, error)) {
             state.SkipWithError(error.toStdString().c_str());
@@ -231,7 +179,7 @@ void PlotPngOfAYear(benchmark::State& state)
     CRecordingPainter painter(recording.Config(), [&recording] { return &recording.Doc(); });
     RemoteSettings settings;
     settings.http.enabled = true;
-    settings.http.port = FreePort();
+    settings.http.port = remote_testing::FreePort();
     QString error;
     if (!monitor.Start(settings, &painter, error)) {
         state.SkipWithError(error.toStdString().c_str());

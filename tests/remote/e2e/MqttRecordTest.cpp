@@ -86,12 +86,21 @@ TEST(MqttRecording, PublishesValuesAlarmsRecordingAndDiscovery)
     EXPECT_EQ(Json(m.payload).value(QStringLiteral("unit")).toString(), QStringLiteral("%"));
     EXPECT_EQ(Json(m.payload).value(QStringLiteral("state")).toString(), QStringLiteral("ok"));
     // The temperature crossed its upper threshold of 20.5 °C: one alarm, not retained.
-    ASSERT_TRUE(subscriber.WaitFor(Topic("alarm"), Any, &m));
+    ASSERT_TRUE(subscriber.WaitFor(
+        Topic("alarm"),
+        [](const auto& a) {
+            return Json(a.payload).value(QStringLiteral("limit")).toString() ==
+                   QLatin1String("upper");
+        },
+        &m));
     const QJsonObject alarm = Json(m.payload);
     EXPECT_EQ(alarm.value(QStringLiteral("channel")).toInt(-1), 0);
     EXPECT_EQ(alarm.value(QStringLiteral("limit")).toString(), QStringLiteral("upper"));
+    EXPECT_EQ(alarm.value(QStringLiteral("name")).toString(), QStringLiteral("Temperature"));
+    EXPECT_EQ(alarm.value(QStringLiteral("unit")).toString(), QStringLiteral("°C"));
     EXPECT_TRUE(alarm.value(QStringLiteral("alarm")).toBool());
-    EXPECT_NEAR(alarm.value(QStringLiteral("value")).toDouble(), 23.5, 1.0);
+    EXPECT_NEAR(alarm.value(QStringLiteral("value")).toDouble(), 23.5, 1.0)
+        << m.payload.toStdString();
     EXPECT_FALSE(m.retained);
     // The recording, with its interval and current file.
     ASSERT_TRUE(subscriber.WaitFor(

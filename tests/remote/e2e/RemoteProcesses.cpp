@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -22,6 +23,16 @@ namespace remote_testing {
 
 const char* const kUser = "logger";
 const char* const kPassword = "greenhouse-7";
+
+// The broker lives in /usr/sbin, which a user's PATH often lacks.
+QString BrokerProgram()
+{
+    const QString found = QStandardPaths::findExecutable(QStringLiteral("mosquitto"));
+    return found.isEmpty() ? QStandardPaths::findExecutable(
+                                 QStringLiteral("mosquitto"),
+                                 {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/local/sbin")})
+                           : found;
+}
 
 int FreePort()
 {
@@ -129,7 +140,7 @@ bool Broker::MakeCertificates()
 bool Broker::Start()
 {
     m_process.setProcessChannelMode(QProcess::MergedChannels);
-    m_process.start(QStringLiteral("mosquitto"),
+    m_process.start(BrokerProgram(),
                     {QStringLiteral("-c"), m_dir.filePath(QStringLiteral("broker.conf"))});
     return m_process.waitForStarted(kWait) && WaitForPort(m_port, kWait) &&
            (m_tlsPort == 0 || WaitForPort(m_tlsPort, kWait));
