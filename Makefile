@@ -12,7 +12,8 @@ DEBIAN_PACKAGES = cmake ninja-build g++ ccache make \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	fonts-dejavu-core tzdata xvfb xauth xdotool poppler-utils \
 	dpkg-dev desktop-file-utils appstream shared-mime-info libglib2.0-bin python3 help2man lintian \
-	clang llvm libclang-rt-dev clang-format
+	clang llvm libclang-rt-dev clang-format \
+	libmosquitto-dev mosquitto qt6-httpserver-dev qt6-websockets-dev chromium openssl
 
 .PHONY: all deps configure build run test sanitize fuzz-build fuzz-seeds fuzz soak bench install package package-check manual clean
 
@@ -133,13 +134,13 @@ soak: build
 
 # The speed measurements of docs/performance.md: decoding, channel computation, appending,
 # segments, min/max and drawing over long recordings (made once into $(BUILD)/bench-cache, about
-# 1.5 GB), opening 10,000 files, the clipboard text. Five runs each, the median reported. Not part
-# of `make test`.
+# 1.5 GB), opening 10,000 files, the clipboard text, and what remote monitoring costs (a real
+# mosquitto, 80 s a run). Five runs each, the median reported. Not part of `make test`.
 BENCH_RUNS ?= 5
 BENCH_ARGS = --benchmark_repetitions=$(BENCH_RUNS) --benchmark_report_aggregates_only=true
 
 bench: build
-	cd $(BUILD) && for b in device_bench channels_bench recording_bench graph_bench; do \
+	cd $(BUILD) && for b in device_bench channels_bench recording_bench graph_bench remote_bench; do \
 	  QT_QPA_PLATFORM=offscreen bin/$$b $(BENCH_ARGS) || exit 1; \
 	done
 

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <QTextStream>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,13 @@ QString CliValueText(double value, int digits);
 bool CliNumber(const QString& text, double* value);
 
 class QCoreApplication;
-// The program's application object: a widget application for plot (on the offscreen
-// platform), the core one for every other command.
+// The program's application object: a widget application for plot and for a recording that
+// serves a web page (on the offscreen platform), the core one for every other command.
 std::unique_ptr<QCoreApplication> MakeCliApplication(int& argc, char** argv);
+
+class CChannelConfig;
+class CLoggerDoc;
+class IPlotPainter;
+// The painter of the web page's pictures, drawn with the graph's code like plot draws.
+std::unique_ptr<IPlotPainter> MakeCliPlotPainter(const CChannelConfig& config,
+                                                 std::function<CLoggerDoc*()> recording);

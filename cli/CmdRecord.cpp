@@ -9,6 +9,8 @@
 #include "recording/LiveLoop.h"
 #include "recording/QuietHost.h"
 #include "recording/RecordingSession.h"
+#include "remote/RemoteMonitor.h"
+#include "remote/WebServer.h"
 #include "shell/ExceptionTools.h"
 #include "shell/Messages.h"
 #include "shell/Profile.h"
@@ -65,7 +67,9 @@ private:
 };
 
 const char* const kUsage = "--device N --port PATH --interval S [--seconds T] --data DIR "
-                           "[--channels FILE.fwc] [--station N] [--program-dir DIR]";
+                           "[--channels FILE.fwc] [--station N] [--program-dir DIR] "
+                           "[--mqtt mqtt[s]://[user@]host[:port][/prefix]] "
+                           "[--http [ADDRESS:]PORT]";
 
 struct RecordOptions
 {
@@ -77,6 +81,8 @@ struct RecordOptions
     QString data;
     QString channels; // a saved channel configuration instead of the device's defaults
     QString programDir;
+    QString mqtt; // the broker instead of the one of the settings
+    QString http; // where the web page listens, instead of the settings
 };
 
 // Reads a required option; sets `error` when it is missing or has no value.
@@ -121,6 +127,12 @@ bool ParseOptions(const QStringList& args, RecordOptions& o, QString& error)
         CliOption(args, QStringLiteral("--channels"), &o.channels, &error);
     if (error.isEmpty() && !CliOption(args, QStringLiteral("--program-dir"), &o.programDir, &error))
         o.programDir = QCoreApplication::applicationDirPath();
+    MqttSettings mqtt;
+    HttpSettings http;
+    if (error.isEmpty() && CliOption(args, QStringLiteral("--mqtt"), &o.mqtt, &error))
+        ParseMqttAddress(o.mqtt, mqtt, error);
+    if (error.isEmpty() && CliOption(args, QStringLiteral("--http"), &o.http, &error))
+        ParseHttpListen(o.http, http, error);
     bool deviceOk = false, intervalOk = false;
     o.device = device.toInt(&deviceOk);
     o.interval = interval.toInt(&intervalOk);
@@ -153,6 +165,65 @@ bool LoadChannels(CChannelConfig& config, const RecordOptions& o, QTextStream& e
     config.SetRecordingInterval(o.interval);
     config.Validate();
     return true;
+}
+
+// The remote monitoring of the settings file, with the broker and the page's address of the
+// command line in place of the settings' own.
+RemoteSettings RemoteOptions(const RecordOptions& o)
+{
+    RemoteSettings remote = LoadRemoteSettings(Settings());
+    QString unused;
+    if (!o.mqtt.isEmpty()) {
+        MqttSettings mqtt = remote.mqtt;
+        mqtt.prefix.clear();
+        ParseMqttAddress(o.mqtt, mqtt, unused);
+        remote.mqtt = mqtt;
+    }
+    if (!o.http.isEmpty())
+        ParseHttpListen(o.http, remote.http, unused);
+    // Away from the loopback address the page asks for a token, made once and kept.
+    if (remote.http.enabled && !IsLoopbackAddress(remote.http.address) &&
+        remote.http.token.isEmpty()) {
+        remote.http.token = MakeAccessToken();
+        Settings().WriteString(QStringLiteral("Network"), QStringLiteral("HttpToken"),
+                               remote.http.token);
+        Settings().Flush();
+    }
+    return remote;
+}
+
+// Starts remote monitoring as the settings and the command line say; false when a part of it
+// cannot start (reported).
+bool StartRemote(CRemoteMonitor& monitor, const RemoteSettings& remote, IPlotPainter* painter,
+                 ConsoleUi& ui)
+{
+    QString problem;
+    if (!monitor.Start(remote, painter, problem)) {
+        ui.Say(problem);
+        return false;
+    }
+    if (!monitor.PageAddress().isEmpty()) {
+        QString where = monitor.PageAddress().section(u'?', 0, 0);
+        if (remote.http.token.isEmpty() || IsLoopbackAddress(remote.http.address))
+            ui.Say(QStringLiteral("the web page is at %1").arg(where));
+        else
+            ui.Say(QStringLiteral("the web page is at %1; its access token is the key HttpToken "
+                                  "of section Network in %2")
+                       .arg(where, Settings().Path()));
+    }
+    return true;
+}
+
+// Says when the broker is reached and, once per outage, why it is not.
+void ReportRemote(CRemoteMonitor& monitor, ConsoleUi& ui, bool& connected)
+{
+    QString outage;
+    if (monitor.TakeOutage(outage))
+        ui.Say(outage);
+    const bool now = monitor.Board().GetMqttState() == MqttState::Connected;
+    if (now && !connected)
+        ui.Say(monitor.StatusText());
+    connected = now;
 }
 
 int Record(const RecordOptions& o, QTextStream& err)
@@ -190,6 +261,14 @@ int Record(const RecordOptions& o, QTextStream& err)
     Settings().WriteString(QStringLiteral("Hardware"), QStringLiteral("SerDevice"), o.port);
     if (!LoadChannels(config, o, err))
         return 1;
+    const RemoteSettings remote = RemoteOptions(o);
+    const std::unique_ptr<IPlotPainter> painter =
+        remote.http.enabled ? MakeCliPlotPainter(config, [&session] { return session.Document(); })
+                            : nullptr;
+    CRemoteMonitor monitor(o.device, o.station);
+    if (!StartRemote(monitor, remote, painter.get(), ui))
+        return 1;
+    loop.SetObserver(&monitor.Board());
     if (proxy.Open(ui) == 0 || !proxy.IsConnected())
         return 1;
 
@@ -208,17 +287,22 @@ int Record(const RecordOptions& o, QTextStream& err)
     std::signal(SIGTERM, OnStopSignal);
     QElapsedTimer running;
     running.start();
+    bool mqttConnected = false;
     auto next = std::chrono::steady_clock::now();
     while (!g_stop && (o.seconds < 0 || running.elapsed() < qint64(o.seconds) * 1000)) {
         next += std::chrono::seconds(1);
-        while (!g_stop && std::chrono::steady_clock::now() < next)
+        // Between ticks the web page's graph is drawn, which needs the recording.
+        while (!g_stop && std::chrono::steady_clock::now() < next) {
+            QCoreApplication::processEvents();
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
         if (g_stop)
             break;
         // A failing tick (a full disk, a file that cannot be made) is reported once and tried
         // again at every tick, so the recording goes on when the cause is gone; only a
         // recording that stopped ends the command.
         session.Tick();
+        ReportRemote(monitor, ui, mqttConnected);
         if (!session.IsRecording())
             break;
     }

@@ -54,8 +54,11 @@ void CLiveLoop::LiveUpdate(bool force)
         m_previous[ch] = m_config.IsChannelOn(ch) ? m_config.GetCachedValue(ch) : NoValue;
     // Without fresh values nothing is shown, played or switched, but the relay card still gets
     // its byte on every update: it is a plain latch that relies on being written again.
-    if (m_config.UpdateCurrentValues())
+    if (m_config.UpdateCurrentValues()) {
         ApplyValues(refresh);
+        if (m_observer != nullptr)
+            m_observer->ValuesUpdated(m_config);
+    }
     m_proxy.SetRelays(m_config.RelayStates());
 }
 
@@ -76,6 +79,7 @@ void CLiveLoop::ApplyValues(bool refresh)
             continue;
         m_host.UpdateCurrentDataRow(ch, v);
         if (v != NoValue) {
+            const bool upperBefore = m_upperLatch[ch], lowerBefore = m_lowerLatch[ch];
             if (v < m_config.GetUpperRelayOff(ch))
                 m_upperLatch[ch] = false;
             if (v > m_config.GetLowerRelayOff(ch))
@@ -90,6 +94,10 @@ void CLiveLoop::ApplyValues(bool refresh)
             }
             if (sound != nullptr && !sound->isEmpty())
                 m_host.PlaySound(*sound);
+            if (m_observer != nullptr && m_upperLatch[ch] != upperBefore)
+                m_observer->LatchChanged(ch, true, m_upperLatch[ch], v);
+            if (m_observer != nullptr && m_lowerLatch[ch] != lowerBefore)
+                m_observer->LatchChanged(ch, false, m_lowerLatch[ch], v);
         }
         const int relay = m_config.GetRelay(ch);
         if (relay < 1 || relay > RelayCount)
@@ -138,4 +146,6 @@ void CLiveLoop::Tick()
         m_exportCountdown = m_exportPeriod;
         WriteExportFile(m_exportPath, std::time(nullptr), m_config, m_decimalSeparator);
     }
+    if (m_observer != nullptr)
+        m_observer->TickEnded(m_document, m_recording, m_proxy.IsConnected());
 }

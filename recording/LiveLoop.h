@@ -29,6 +29,22 @@ public:
     virtual void PlaySound(const QString& file) = 0;
 };
 
+// Watches the live loop from outside the program's windows (remote monitoring). Called on the
+// main thread inside the tick: an observer copies what it needs and returns at once, so the
+// tick never waits on anything it does.
+class ILiveLoopObserver
+{
+public:
+    virtual ~ILiveLoopObserver() = default;
+    // A live update brought fresh values: the configuration's cached values.
+    virtual void ValuesUpdated(const CChannelConfig& config) = 0;
+    // The upper or lower alarm latch of `channel` was set or cleared by `value` (base unit).
+    virtual void LatchChanged(int channel, bool upper, bool set, double value) = 0;
+    // The end of a tick: the recording document (none before one is opened), whether it is
+    // recording, whether the device is connected.
+    virtual void TickEnded(const CLoggerDoc* document, bool recording, bool connected) = 0;
+};
+
 class CLiveLoop
 {
 public:
@@ -44,6 +60,8 @@ public:
     void SetDownloading(bool downloading) { m_downloading = downloading; }
     void SetPending(int pending) { m_pending = pending; }
     void SetLiveEnabled(bool enabled) { m_liveEnabled = enabled; }
+    // The observer told of every update and tick (none: nobody).
+    void SetObserver(ILiveLoopObserver* observer) { m_observer = observer; }
     // The data bar is refreshed at the next tick (its update interval changed).
     void RestartBarCountdown() { m_barCountdown = 1; }
 
@@ -65,6 +83,7 @@ private:
     CChannelConfig& m_config;
     CMeasuringDeviceProxy& m_proxy;
     ILiveLoopHost& m_host;
+    ILiveLoopObserver* m_observer = nullptr;
     CLoggerDoc* m_document = nullptr;
     bool m_recording = false;
     bool m_downloading = false;

@@ -1,6 +1,6 @@
 # Fails when a source file of the tree is not formatted as the checked-in .clang-format says.
 # Called by the SourceFormat test: cmake -DCLANG_FORMAT=... -DSOURCE_DIR=... -P CheckFormat.cmake
-set(folders shell device channels recording graph mainwnd cli tools fuzz tests)
+set(folders shell device channels recording graph remote mainwnd cli tools fuzz tests)
 set(files)
 foreach(folder ${folders})
     file(GLOB_RECURSE found ${SOURCE_DIR}/${folder}/*.cpp ${SOURCE_DIR}/${folder}/*.h)

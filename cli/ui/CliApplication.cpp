@@ -1,6 +1,9 @@
-// The application object of sylmo-cli: plot draws with the graph's widgets and fonts on no
-// screen at all, every other command needs the core's application object alone.
+// The application object of sylmo-cli: plot, and a recording that serves a web page, draw
+// with the graph's widgets and fonts on no screen at all; every other command needs the
+// core's application object alone.
 #include "cli/CliCommand.h"
+
+#include "remote/ui/RecordingPainter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,10 +37,19 @@ void EnsureRuntimeFolder()
 
 std::unique_ptr<QCoreApplication> MakeCliApplication(int& argc, char** argv)
 {
-    if (argc > 1 && std::strcmp(argv[1], "plot") == 0) {
+    bool draws = argc > 1 && std::strcmp(argv[1], "plot") == 0;
+    for (int i = 2; i < argc && argc > 1 && std::strcmp(argv[1], "record") == 0; ++i)
+        draws = draws || std::strcmp(argv[i], "--http") == 0;
+    if (draws) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         EnsureRuntimeFolder();
         return std::make_unique<QApplication>(argc, argv);
     }
     return std::make_unique<QCoreApplication>(argc, argv);
+}
+
+std::unique_ptr<IPlotPainter> MakeCliPlotPainter(const CChannelConfig& config,
+                                                 std::function<CLoggerDoc*()> recording)
+{
+    return std::make_unique<CRecordingPainter>(config, std::move(recording));
 }

@@ -4,14 +4,13 @@
 #include "cli/CliCommand.h"
 #include "cli/CliSource.h"
 
-#include "graph/ui/LoggerView.h"
+#include "graph/ui/RecordingPicture.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPageSize>
-#include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QSvgGenerator>
@@ -20,16 +19,6 @@ namespace {
 
 const char* const kUsage = "SOURCE --out FILE.png|svg|pdf [--size WxH] [--from TIME --to TIME] "
                            "[--channels LIST]";
-
-// A picture has no status bar, context menus or other windows.
-class PictureFrame : public IViewFrame
-{
-public:
-    void ShowGraphStatus(int, const QString&) override {}
-    void ShowGraphPopup(int) override {}
-    void ActivateView(QWidget*) override {}
-    void SetPreviewMode(bool) override {}
-};
 
 struct PlotOptions
 {
@@ -130,19 +119,7 @@ private:
 
     void Draw(QPaintDevice& device)
     {
-        PictureFrame frame;
-        CLoggerView view(m_source.Document(), frame);
-        view.setAttribute(Qt::WA_DontShowOnScreen);
-        view.resize(m_o.size);
-        view.show();
-        FramePlacement placement;
-        view.InitialUpdate(0, m_o.size, placement);
-        view.ZoomTimeToRange(m_from, m_to);
-        for (const int ch : m_shown)
-            view.ToggleChannel(ch);
-        QPainter painter(&device);
-        painter.fillRect(QRect(QPoint(0, 0), m_o.size), Qt::white);
-        view.Render(painter, QRect(QPoint(0, 0), m_o.size), false);
+        DrawRecordingPicture(m_source.Document(), m_from, m_to, m_shown, device, m_o.size);
     }
 
     bool Write()

@@ -8,6 +8,8 @@
 #include "mainwnd/ui/CurrentDataDialog.h"
 #include "mainwnd/ui/ExitProgramDialog.h"
 #include "mainwnd/ui/FileDocument.h"
+#include "remote/RemoteMonitor.h"
+#include "remote/WebServer.h"
 #include "shell/ExceptionTools.h"
 #include "shell/Logger.h"
 #include "shell/Messages.h"
@@ -193,6 +195,7 @@ bool CMainFrame::PostCreate()
         m_session->OpenAtStart();
         RestoreRecordingWindows();
         m_timer.start(kTimerInterval, this);
+        StartRemoteMonitoring();
         proceed = true;
     });
     if (!completed)
@@ -216,6 +219,7 @@ void CMainFrame::OnTimerTick()
         return;
     m_inTick = true;
     m_session->Tick();
+    ShowRemoteState();
     m_inTick = false;
     UpdateCommandStates();
 }
@@ -258,6 +262,8 @@ void CMainFrame::Shutdown()
     m_timer.stop();
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);
+        // The web page draws from the recording: it ends first.
+        StopRemoteMonitoring();
         // A failure of the recording's end is in the error log; the rest still ends properly.
         CloseRecordingWindows();
         m_session->Close();

@@ -28,6 +28,8 @@ class CCurrentDataDialog;
 class CExitProgramDialog;
 class CFileDocument;
 class CTransmittingDataBlocksDialog;
+class CRemoteMonitor;
+class IPlotPainter;
 class QAction;
 class QLabel;
 class QMdiArea;
@@ -262,6 +264,11 @@ private:
     // with the sequence after OK.
     void EditLimits(QWidget* parent);
     bool IsConnected() const;
+    // Remote monitoring (MQTT and the web page) as the Network settings say; a part that
+    // cannot start is reported. The status bar shows the broker connection.
+    void StartRemoteMonitoring();
+    void ShowRemoteState();
+    void StopRemoteMonitoring();
 
     CLoggerApp* m_app;
     QMdiArea* m_documents;
@@ -276,6 +283,9 @@ private:
     CContextHelpMode m_contextHelp;
     std::unique_ptr<CLiveLoop> m_liveLoop;
     std::unique_ptr<CRecordingSession> m_session;
+    std::unique_ptr<IPlotPainter> m_remotePainter;
+    std::unique_ptr<CRemoteMonitor> m_remote;
+    QLabel* m_remotePane = nullptr;
     std::vector<std::unique_ptr<CFileDocument>> m_fileDocuments;
     CRecentFileList m_recentFiles;
     // Layout record number of the next view opened on the recording document.

@@ -1,4 +1,4 @@
-// The main window's Options sheet: its eight pages filled from the program's state, and after
+// The main window's Options sheet: its nine pages filled from the program's state, and after
 // OK the settings applied in their order.
 #include "mainwnd/ui/MainFrm.h"
 
@@ -15,6 +15,7 @@
 #include "mainwnd/ui/ToolbarPage.h"
 #include "mainwnd/ui/UpdateIntervalPage.h"
 #include "recording/ui/AutoExportPage.h"
+#include "remote/ui/NetworkPage.h"
 #include "shell/ExceptionTools.h"
 #include "shell/Logger.h"
 #include "shell/Profile.h"
@@ -45,6 +46,9 @@ void CMainFrame::OptionsCommandHandler(int page)
     auto* exportPage = new CAutoExportDialogPage(&sheet);
     exportPage->SetSettings(m_exportFile, m_exportPeriod);
     auto* unitsPage = new CUnitsDialogPage(config, &sheet);
+    auto* networkPage =
+        new CNetworkPage(LoadRemoteSettings(Settings()),
+                         DefaultTopicPrefix(m_app->DeviceType(), m_app->Station()), &sheet);
     sheet.AddPage(toolbarPage);
     sheet.AddPage(barPage);
     sheet.AddPage(coloursPage);
@@ -53,6 +57,7 @@ void CMainFrame::OptionsCommandHandler(int page)
     sheet.AddPage(intervalPage, [intervalPage] { return intervalPage->Validate(); });
     sheet.AddPage(exportPage, [exportPage] { return exportPage->Validate(); });
     sheet.AddPage(unitsPage);
+    sheet.AddPage(networkPage, [networkPage] { return networkPage->Validate(); });
     sheet.SetCurrentPage(page);
     const bool accepted = sheet.exec() == QDialog::Accepted;
     if (accepted) {
@@ -90,6 +95,11 @@ void CMainFrame::OptionsCommandHandler(int page)
                 m_liveLoop->LiveUpdate(true);
                 m_dataBar->RefreshBar();
                 UpdateEveryDocument(CLoggerDoc::HintEverything);
+            }
+            const RemoteSettings remote = networkPage->Values();
+            if (remote != LoadRemoteSettings(Settings())) {
+                SaveRemoteSettings(Settings(), remote);
+                StartRemoteMonitoring();
             }
             // The settings last as long as the program is not ended the clean way.
             SaveFrameKeys();

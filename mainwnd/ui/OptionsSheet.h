@@ -1,4 +1,4 @@
-// The Options sheet: the program's settings on eight pages in one dialog (title 5978
+// The Options sheet: the program's settings on nine pages in one dialog (title 5978
 // "Options", OK and Cancel, no Apply). The main window fills the pages from the current state
 // and applies them after OK in its own order; the sheet only hosts them and refuses OK while a
 // page refuses its input.
@@ -26,6 +26,7 @@ public:
         UpdateIntervalPage = 5,
         AutoExportPage = 6,
         UnitsPage = 7,
+        NetworkPage = 8,
     };
 
     explicit COptionsSheet(QWidget* parent = nullptr);

@@ -1,8 +1,9 @@
 // The program's folders are floors, and includes only go down: shell (the floor of shared
-// types) -> device -> channels -> recording -> graph -> mainwnd -> cli and the application
-// object. Each ui/ folder sits above its core and below the next folder's ui/; a core file
-// includes no ui file. A lower floor reaches a higher one only through an interface it declares
-// itself. These tests read the `#include "..."` lines of every source file and hold that order.
+// types) -> device -> channels -> recording -> graph -> remote -> mainwnd -> cli and the
+// application object. Each ui/ folder sits above its core and below the next folder's ui/; a core
+// file includes no ui file. A lower floor reaches a higher one only through an interface it
+// declares itself. These tests read the `#include "..."` lines of every source file and hold that
+// order.
 #include <algorithm>
 #include <array>
 #include <filesystem>
@@ -20,8 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // The floors from the bottom up.
-constexpr std::array<std::string_view, 7> kFloors = {"shell", "device",  "channels", "recording",
-                                                     "graph", "mainwnd", "cli"};
+constexpr std::array<std::string_view, 8> kFloors = {"shell", "device", "channels", "recording",
+                                                     "graph", "remote", "mainwnd",  "cli"};
 constexpr int kTopFloor = static_cast<int>(kFloors.size());
 
 // The application object creates every program-wide object (device proxy, channel

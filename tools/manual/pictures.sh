@@ -1,8 +1,8 @@
 #!/bin/sh
 # make manual: the pictures of the user manual, taken from the program itself and put into the
-# manual (which needs no file beside it). Every dialog as the program lays it out, and a
+# manual (which needs no file beside it). Every dialog as the program lays it out, a
 # recording view drawn by the graph's own code from a short recording of the emulated humidity
-# and temperature sensor.
+# and temperature sensor, and the web page of such a recording in a headless browser.
 # Usage: tools/manual/pictures.sh BUILD_BIN_DIR PICTURE_DIR MANUAL.html
 set -eu
 bin="$1"
@@ -26,5 +26,12 @@ while [ ! -e "$work/tty" ]; do sleep 0.1; done
 "$bin/sylmo-cli" record --device 13 --port "$work/tty" --interval 1 --seconds 60 --data "$work/data"
 QT_QPA_PLATFORM=offscreen "$bin/sylmo-cli" plot "$work/data" --channels 0,1,3 --size 800x450 \
     --out "$pictures/recording-view.png"
+# The web page during a recording, as a phone-sized headless Chromium shows it: the screenshot
+# the page's test in a real browser takes.
+if ! "$bin/remote_e2e_tests" --gtest_filter='PageInBrowser.*' > "$work/page-test.log" 2>&1; then
+    cat "$work/page-test.log" >&2
+    exit 1
+fi
+cp "$bin/../screenshots/remote-page.png" "$pictures/web-page.png"
 "$(dirname "$0")/embed-pictures.py" "$manual" "$pictures"
 echo "Pictures written to $pictures and put into $manual"

@@ -1,4 +1,4 @@
-// The Options sheet in the running window: its eight pages in order, a picture of each, OK
+// The Options sheet in the running window: its nine pages in order, a picture of each, OK
 // refused while a page refuses its input, and OK applying and keeping the settings.
 #include "mainwnd/ui/OptionsSheet.h"
 #include "mainwnd/ui/AdvToolBar.h"
@@ -74,7 +74,7 @@ protected:
     CMainFrame* frame = nullptr;
 };
 
-TEST_F(OptionsSheetTest, EightPagesInOrderEachOpenedByItsCommand)
+TEST_F(OptionsSheetTest, NinePagesInOrderEachOpenedByItsCommand)
 {
     const struct
     {
@@ -97,9 +97,10 @@ TEST_F(OptionsSheetTest, EightPagesInOrderEachOpenedByItsCommand)
             EXPECT_EQ(sheet.CurrentPage(), p.page) << p.title;
             auto* tabs = sheet.findChild<QTabWidget*>("OptionsPages");
             ASSERT_NE(tabs, nullptr);
-            ASSERT_EQ(tabs->count(), 8);
+            ASSERT_EQ(tabs->count(), 9);
             EXPECT_EQ(tabs->tabText(p.page), p.title);
             EXPECT_EQ(tabs->tabText(4), "Sound");
+            EXPECT_EQ(tabs->tabText(COptionsSheet::NetworkPage), "Network");
             sheet.grab().save(BinDir() +
                               QStringLiteral("/../screenshots/options-page-%1.png").arg(p.page));
         });
