@@ -104,7 +104,8 @@ bool CRecordingSession::EnsureDocument()
     auto document = std::make_unique<CLoggerDoc>(&m_host);
     if (!document->OpenRecording(m_dataDirectory, m_config, m_pristine, m_recording)) {
         m_lock.Release();
-        Report(FormatString(5855, m_dataDirectory + QStringLiteral("/RecordData.bin")));
+        // The index is there (a missing one opens as a new recording) but cannot be read.
+        Report(FormatString(9725, m_dataDirectory + QStringLiteral("/RecordData.bin")));
         return false;
     }
     m_document = std::move(document);

@@ -248,6 +248,7 @@ TEST(RecorderFaults, FilesDamagedBetweenRunsAreReportedAndIntactDataKept)
         const bool dataFile = c.file.endsWith(QLatin1String(".fwa"));
         if (index) {
             EXPECT_TRUE(said.contains(data + u'/' + c.file)) << said.toStdString();
+            EXPECT_TRUE(said.contains(QStringLiteral("cannot be read"))) << said.toStdString();
         }
         // The recording is drawn, naming the file it could not read; without its index each
         // intact data file still is.
