@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <new>
@@ -522,7 +523,10 @@ void CRecordFile::SaveFile(ProgramTime startTime, int interval, int sampleCount,
             return LimitPair{table.records[j].rangeMin, table.records[j].rangeMax};
         };
         for (int i = firstLimit; i < firstLimit + limitCount; ++i) {
-            w.I32((limits.Time(i) - startTime) / interval);
+            // Computed in 64 bits: a limit time of a damaged file may lie further from the
+            // start than 32 bits reach; such a record keeps the nearest index the file holds.
+            const std::int64_t index = (std::int64_t(limits.Time(i)) - startTime) / interval;
+            w.I32(std::int32_t(std::clamp<std::int64_t>(index, INT32_MIN, INT32_MAX)));
             for (int j = 0; j < ChannelCount; ++j)
                 if (table.records[j].on != 0)
                     w.F32(float(limitOf(j, i).upper));

@@ -206,6 +206,25 @@ TEST_F(RecordFileTest, SavingTruncatesARecordingFileAndKeepsLongCommentsAt81)
     EXPECT_EQ(std::strlen(back[0].text), 81u);
 }
 
+// A limit record of an imported file that lies further before the file's start than 32 bits
+// of intervals reach (a damaged or hostile file) is saved at the first index the file can hold,
+// not wrapped round to a time after the start.
+TEST_F(RecordFileTest, AFarLimitRecordIsHeldInTheIndexRange)
+{
+    CRecordFile file;
+    constexpr ProgramTime kStart = 1279494000;
+    file.OpenForWriting(Path("far-limit.fwa"), true, kStart, 1, 1);
+    const ChannelTable table = MakeTable({{0, "T"}});
+    file.WriteHead(table);
+    CLimitHistory history;
+    history.Append(-1752247680, LimitRow{});
+    file.SaveFile(kStart, 1, 0, table, history, 0, 1, {}, 0, 0);
+    file.Close();
+    CRecordFile back;
+    back.OpenForReading(Path("far-limit.fwa"));
+    EXPECT_EQ(CRecordFile::LimitRecordIndex(back.ReadLimitRecords(), 1, 0), INT32_MIN);
+}
+
 TEST_F(RecordFileTest, ARecordingFileIsReadableAtEveryMoment)
 {
     CRecordFile writer;
