@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cstring>
 #include <mosquitto.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -45,6 +47,27 @@ QByteArray FileName(const QString& path)
 const char* OrNull(const QByteArray& text)
 {
     return text.isEmpty() ? nullptr : text.constData();
+}
+
+// An off channel has no configuration at the broker, whatever its name.
+DiscoveryLabel LabelOf(const LiveSnapshot& s, int channel)
+{
+    DiscoveryLabel label;
+    const std::size_t ch = std::size_t(channel);
+    if (!s.on[ch])
+        return label;
+    label.on = true;
+    std::memcpy(label.name.data(), s.records[ch].name, label.name.size());
+    std::memcpy(label.unit.data(), s.records[ch].unitSymbol, label.unit.size());
+    return label;
+}
+
+// Holds back (or lets go) what is written to the broker's socket until a full segment or the
+// end of a batch. Only an optimisation: a socket that does not take it sends as before.
+void SetCorked(mosquitto* client, bool corked)
+{
+    const int on = corked ? 1 : 0;
+    ::setsockopt(mosquitto_socket(client), IPPROTO_TCP, TCP_CORK, &on, sizeof on);
 }
 
 QString ErrorText(int result)
@@ -224,7 +247,7 @@ QString CMqttPublisher::Serve(mosquitto* client)
     m_inOutage = false;
     // The broker may have lost everything: all is sent again.
     m_recordingSent = false;
-    std::fill(m_sentDiscovery.begin(), m_sentDiscovery.end(), QByteArray());
+    std::fill(m_sentDiscovery.begin(), m_sentDiscovery.end(), DiscoveryLabel());
     std::fill(m_sentChannel.begin(), m_sentChannel.end(), false);
     bool ok =
         Publish(client, m_statusTopic, "online", kQosEvents, true) && PublishChanges(client, true);
@@ -272,6 +295,16 @@ int CMqttPublisher::Exchange(mosquitto* client)
 
 bool CMqttPublisher::PublishChanges(mosquitto* client, bool everything)
 {
+    // A live update's hundred messages leave in a few TCP segments rather than one each:
+    // every segment costs its way through the network stack to the broker.
+    SetCorked(client, true);
+    const bool ok = PublishSnapshot(client, everything);
+    SetCorked(client, false);
+    return ok;
+}
+
+bool CMqttPublisher::PublishSnapshot(mosquitto* client, bool everything)
+{
     m_board.Copy(m_snapshot);
     const LiveSnapshot& s = m_snapshot;
     bool ok = true;
@@ -283,12 +316,13 @@ bool CMqttPublisher::PublishChanges(mosquitto* client, bool everything)
     }
     if (s.valuesVersion != 0 && (everything || s.valuesVersion != m_sentValues)) {
         m_sentValues = s.valuesVersion;
-        const QString time = IsoTime(s.time);
+        const QByteArray time = IsoTime(s.time).toUtf8();
         for (int ch = 0; ch < ChannelCount && ok; ++ch) {
             const std::size_t i = std::size_t(ch);
             const QByteArray& topic = m_channelTopics[i];
             if (s.on[i]) {
-                ok = Publish(client, topic, Compact(ChannelObject(s, ch, time)), kQosValues, true);
+                MakeChannelMessage(m_message, s, ch, time);
+                ok = Publish(client, topic, m_message, kQosValues, true);
                 m_sentChannel[i] = true;
             } else if (m_sentChannel[i]) {
                 // A channel switched off takes its retained value with it.
@@ -297,11 +331,13 @@ bool CMqttPublisher::PublishChanges(mosquitto* client, bool everything)
             }
             if (!ok || !m_settings.discovery)
                 continue;
-            const QByteArray config = s.on[i] ? DiscoveryMessage(s, ch, m_prefix) : QByteArray();
-            if (config != m_sentDiscovery[i]) {
+            const DiscoveryLabel label = LabelOf(s, ch);
+            if (!(label == m_sentDiscovery[i])) {
+                const QByteArray config =
+                    label.on ? DiscoveryMessage(s, ch, m_prefix) : QByteArray();
                 ok = Publish(client, DiscoveryTopic(m_prefix, ch).toUtf8(), config, kQosEvents,
                              true);
-                m_sentDiscovery[i] = config;
+                m_sentDiscovery[i] = label;
             }
         }
     }

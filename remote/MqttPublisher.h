@@ -29,6 +29,16 @@
 
 struct mosquitto;
 
+// What a channel's discovery configuration is made of besides the prefix. The configuration
+// is made and sent again only when one of them changes, not a hundred times a second.
+struct DiscoveryLabel
+{
+    bool on = false;
+    std::array<char, sizeof ChannelRecord::name> name{};
+    std::array<char, sizeof ChannelRecord::unitSymbol> unit{};
+    bool operator==(const DiscoveryLabel&) const = default;
+};
+
 class CMqttPublisher
 {
 public:
@@ -61,6 +71,7 @@ private:
     // read, write and keep the connection alive.
     int Exchange(mosquitto* client);
     bool PublishChanges(mosquitto* client, bool everything);
+    bool PublishSnapshot(mosquitto* client, bool everything);
     bool Publish(mosquitto* client, const QByteArray& topic, const QByteArray& payload, int qos,
                  bool retain);
     void ReportOutage(const QString& problem);
@@ -87,11 +98,12 @@ private:
     bool m_disconnected = false;
     bool m_inOutage = false;
     LiveSnapshot m_snapshot;
+    QByteArray m_message; // a channel's message, its storage kept from one to the next
     std::array<AlarmEvent, CLiveBoard::AlarmCapacity> m_alarms{};
     std::uint64_t m_sentValues = 0;
     RecordingState m_sentRecording;
     bool m_recordingSent = false;
-    std::vector<QByteArray> m_sentDiscovery;
+    std::vector<DiscoveryLabel> m_sentDiscovery; // default: nothing at the broker
     std::vector<bool> m_sentChannel;
 
     mutable std::mutex m_lock;

@@ -9,12 +9,19 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
 // Display resolutions finer than this many decimals are shown with this many.
 constexpr int kMostDecimals = 9;
+// JSON strings escape the characters below the space as \u00XX (six characters and a NUL).
+constexpr char16_t kFirstPrintable = 0x20;
+constexpr int kControlEscapeSize = 7;
+// The longest shortest form of a double: "-2.2250738585072014e-308" has 24 characters.
+constexpr int kMostNumberChars = 32;
 
 QJsonValue Number(double value)
 {
@@ -84,16 +91,88 @@ QString LimitStateText(const ChannelRecord& record, double baseValue)
     return QStringLiteral("ok");
 }
 
-QJsonObject ChannelObject(const LiveSnapshot& s, int channel, const QString& time)
+void AppendJsonKey(QByteArray& out, const char* key)
+{
+    out += '"';
+    out += key;
+    out += "\":";
+}
+
+void AppendJsonString(QByteArray& out, const QString& text)
+{
+    out += '"';
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == u'"' || c == u'\\') {
+            out += '\\';
+            out += char(c);
+        } else if (c < kFirstPrintable) {
+            char escape[kControlEscapeSize];
+            std::snprintf(escape, sizeof escape, "\\u%04x", unsigned(c));
+            out += escape;
+        } else if (c < 0x80) {
+            out += char(c);
+        } else if (QChar::isHighSurrogate(c) && i + 1 < text.size() &&
+                   text[i + 1].isLowSurrogate()) {
+            out += QStringView(text).mid(i, 2).toUtf8();
+            ++i;
+        } else {
+            // One character of the basic plane in two or three bytes of UTF-8.
+            if (c < 0x800) {
+                out += char(0xC0 | (c >> 6));
+            } else {
+                out += char(0xE0 | (c >> 12));
+                out += char(0x80 | ((c >> 6) & 0x3F));
+            }
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+    out += '"';
+}
+
+void AppendJsonNumber(QByteArray& out, double value)
+{
+    if (value == NoValue || !std::isfinite(value)) {
+        out += "null";
+        return;
+    }
+    char digits[kMostNumberChars];
+    // The shortest text that reads back as the same double, as Qt's JSON writes it.
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end - digits);
+}
+
+void AppendChannelFields(QByteArray& out, const LiveSnapshot& s, int channel,
+                         const QByteArray& time)
 {
     const std::size_t ch = std::size_t(channel);
     const ChannelRecord& r = s.records[ch];
-    return QJsonObject{{QStringLiteral("time"), time},
-                       {QStringLiteral("value"), Number(DisplayValue(r, s.values[ch]))},
-                       {QStringLiteral("unit"), ChannelUnit(r)},
-                       {QStringLiteral("name"), ChannelName(r)},
-                       {QStringLiteral("state"), LimitStateText(r, s.values[ch])},
-                       {QStringLiteral("relay"), s.relays[ch]}};
+    AppendJsonKey(out, "name");
+    AppendJsonString(out, ChannelName(r));
+    out += ',';
+    AppendJsonKey(out, "relay");
+    out += s.relays[ch] ? "true" : "false";
+    out += ',';
+    AppendJsonKey(out, "state");
+    AppendJsonString(out, LimitStateText(r, s.values[ch]));
+    out += ',';
+    AppendJsonKey(out, "time");
+    out += '"';
+    out += time;
+    out += "\",";
+    AppendJsonKey(out, "unit");
+    AppendJsonString(out, ChannelUnit(r));
+    out += ',';
+    AppendJsonKey(out, "value");
+    AppendJsonNumber(out, DisplayValue(r, s.values[ch]));
+}
+
+void MakeChannelMessage(QByteArray& out, const LiveSnapshot& s, int channel, const QByteArray& time)
+{
+    out.clear();
+    out += '{';
+    AppendChannelFields(out, s, channel, time);
+    out += '}';
 }
 
 QJsonObject AlarmObject(const LiveSnapshot& s, const AlarmEvent& alarm)

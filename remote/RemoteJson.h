@@ -20,9 +20,21 @@ double DisplayValue(const ChannelRecord& record, double baseValue);
 // "ok", "above", "below" or "novalue", by the channel's limits as the data bar colours them.
 QString LimitStateText(const ChannelRecord& record, double baseValue);
 
-// {"time", "value" (number or null), "unit", "name", "state", "relay"}; `time` is
-// IsoTime(s.time), made once for all channels of a snapshot.
-QJsonObject ChannelObject(const LiveSnapshot& s, int channel, const QString& time);
+// Appends the fields of a channel's current value, `"name":…,"relay":…,"state":…,"time":…,
+// "unit":…,"value":…` (value a number or null), without braces; `time` is IsoTime(s.time) in
+// UTF-8, made once for all channels of a snapshot. Written by hand into the caller's buffer:
+// a hundred channels a second are told to the broker and the page, and building a JSON object
+// for each cost more than sending it.
+void AppendChannelFields(QByteArray& out, const LiveSnapshot& s, int channel,
+                         const QByteArray& time);
+// The channel's MQTT message: its fields in braces, into `out` (cleared first).
+void MakeChannelMessage(QByteArray& out, const LiveSnapshot& s, int channel,
+                        const QByteArray& time);
+// JSON pieces for the texts written by hand: `"key":`, a string and a number (null for
+// NoValue and what is not finite).
+void AppendJsonKey(QByteArray& out, const char* key);
+void AppendJsonString(QByteArray& out, const QString& text);
+void AppendJsonNumber(QByteArray& out, double value);
 // {"time", "channel", "name", "limit": "upper"|"lower", "alarm": true|false, "value", "unit"}
 QJsonObject AlarmObject(const LiveSnapshot& s, const AlarmEvent& alarm);
 // {"running", "interval", "file", "samples", "start", "end"}; times null without samples.

@@ -6,8 +6,6 @@
 #include "shell/Messages.h"
 
 #include <QCryptographicHash>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -17,6 +15,8 @@ constexpr int kLeastWidth = 200, kLeastHeight = 150;
 constexpr int kMostWidth = 2000, kMostHeight = 1500;
 // Channels a graph can show at once.
 constexpr int kMostPlotChannels = 16;
+// Room the current values take per channel, reserved at once for a hundred channels.
+constexpr int kCurrentJsonPerChannel = 256;
 
 QString MqttText(MqttState state)
 {
@@ -79,26 +79,42 @@ std::vector<int> ShownChannels(const LiveSnapshot& s)
 
 QByteArray CurrentJson(const LiveSnapshot& s, int deviceType, int station, MqttState mqtt)
 {
-    QJsonArray channels;
-    const QString time = IsoTime(s.time);
+    const QByteArray time = IsoTime(s.time).toUtf8();
+    QByteArray out;
+    out.reserve(kCurrentJsonPerChannel * ChannelCount);
+    AppendJsonKey(out.append('{'), "channels");
+    out += '[';
+    const char* separator = "";
     for (const int ch : ShownChannels(s)) {
         const ChannelRecord& r = s.records[std::size_t(ch)];
-        QJsonObject object = ChannelObject(s, ch, time);
-        object.insert(QStringLiteral("index"), ch);
-        object.insert(QStringLiteral("text"),
-                      FormatValueWithUnit(r, DisplayValue(r, s.values[std::size_t(ch)])));
-        object.insert(QStringLiteral("hasRelay"), r.relay >= 1 && r.relay <= RelayCount);
-        channels.append(object);
+        out += separator;
+        separator = ",";
+        AppendJsonKey(out.append('{'), "hasRelay");
+        out += r.relay >= 1 && r.relay <= RelayCount ? "true," : "false,";
+        AppendJsonKey(out, "index");
+        out += QByteArray::number(ch) + ',';
+        AppendJsonKey(out, "text");
+        AppendJsonString(out, FormatValueWithUnit(r, DisplayValue(r, s.values[std::size_t(ch)])));
+        out += ',';
+        AppendChannelFields(out, s, ch, time);
+        out += '}';
     }
-    const QJsonObject current{
-        {QStringLiteral("time"), s.valuesVersion == 0 ? QJsonValue() : QJsonValue(time)},
-        {QStringLiteral("device"), deviceType},
-        {QStringLiteral("station"), station},
-        {QStringLiteral("connected"), s.connected},
-        {QStringLiteral("mqtt"), MqttText(mqtt)},
-        {QStringLiteral("updateInterval"), s.updateInterval},
-        {QStringLiteral("channels"), channels}};
-    return Compact(current);
+    out += "],";
+    AppendJsonKey(out, "connected");
+    out += s.connected ? "true," : "false,";
+    AppendJsonKey(out, "device");
+    out += QByteArray::number(deviceType) + ',';
+    AppendJsonKey(out, "mqtt");
+    AppendJsonString(out, MqttText(mqtt));
+    out += ',';
+    AppendJsonKey(out, "station");
+    out += QByteArray::number(station) + ',';
+    AppendJsonKey(out, "time");
+    out += s.valuesVersion == 0 ? QByteArray("null") : '"' + time + '"';
+    out += ',';
+    AppendJsonKey(out, "updateInterval");
+    out += QByteArray::number(s.updateInterval) + '}';
+    return out;
 }
 
 QByteArray RecordingJson(const LiveSnapshot& s)

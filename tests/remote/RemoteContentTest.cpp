@@ -16,6 +16,18 @@ using remote_testing::LiveFixture;
 
 namespace {
 
+// The channel's MQTT message as a subscriber reads it; a text that is not one JSON object
+// reads as an empty object.
+QJsonObject ReadChannelMessage(const LiveSnapshot& snapshot, int channel)
+{
+    QByteArray text;
+    MakeChannelMessage(text, snapshot, channel, IsoTime(snapshot.time).toUtf8());
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << text.toStdString();
+    return document.object();
+}
+
 struct StateCase
 {
     const char* name;
@@ -46,7 +58,7 @@ TEST_P(ChannelMessage, CarriesValueUnitNameAndLimitState)
     live.config.SetUpperLimit(0, c.upper);
     live.Update(c.temperature, 47.5);
     const LiveSnapshot snapshot = live.Snapshot();
-    const QJsonObject message = ChannelObject(snapshot, 0, IsoTime(snapshot.time));
+    const QJsonObject message = ReadChannelMessage(snapshot, 0);
     EXPECT_EQ(message.value(QStringLiteral("state")).toString(), QLatin1String(c.state));
     EXPECT_EQ(message.value(QStringLiteral("name")).toString(), QStringLiteral("Temperature"));
     EXPECT_EQ(message.value(QStringLiteral("unit")).toString(), QStringLiteral("°C"));
@@ -74,9 +86,24 @@ TEST(ChannelMessage, ValueIsRoundedToTheDisplayResolutionAndConverted)
     live.config.SetUnit(0, UnitId::DegreeFahrenheit);
     live.Update(50, 47.5);
     const LiveSnapshot snapshot = live.Snapshot();
-    const QJsonObject message = ChannelObject(snapshot, 0, IsoTime(snapshot.time));
+    const QJsonObject message = ReadChannelMessage(snapshot, 0);
     EXPECT_NEAR(message.value(QStringLiteral("value")).toDouble(), 122, 0.01);
     EXPECT_EQ(message.value(QStringLiteral("unit")).toString(), QStringLiteral("°F"));
+}
+
+// Names come from the channel dialog and may hold anything Windows-1252 has.
+TEST(ChannelMessage, EscapesWhatJsonMustEscapeAndKeepsTheRest)
+{
+    const QString names[] = {QStringLiteral("Room \"A\\B\""), QStringLiteral("tab\there\x01\x1f"),
+                             QStringLiteral("Kühlraum €2 – “Süd”"), QStringLiteral("")};
+    for (const QString& name : names) {
+        LiveFixture live;
+        live.config.SetChannelName(0, name);
+        live.Update(-0.125, 47.5);
+        const QJsonObject message = ReadChannelMessage(live.Snapshot(), 0);
+        EXPECT_EQ(message.value(QStringLiteral("name")).toString(), name);
+        EXPECT_EQ(message.value(QStringLiteral("value")).toDouble(), -0.13);
+    }
 }
 
 TEST(LiveBoard, KeepsTheNewestAlarmsWhenNobodyTakesThem)

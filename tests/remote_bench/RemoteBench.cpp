@@ -94,10 +94,13 @@ void ChannelMessagesOf100Channels(benchmark::State& state)
     board.ValuesUpdated(recording.Config());
     LiveSnapshot s;
     board.Copy(s);
+    QByteArray message;
     for (auto _ : state) {
-        const QString time = IsoTime(s.time);
-        for (int ch = 0; ch < ChannelCount; ++ch)
-            benchmark::DoNotOptimize(Compact(ChannelObject(s, ch, time)));
+        const QByteArray time = IsoTime(s.time).toUtf8();
+        for (int ch = 0; ch < ChannelCount; ++ch) {
+            MakeChannelMessage(message, s, ch, time);
+            benchmark::DoNotOptimize(message.data());
+        }
     }
 }
 BENCHMARK(ChannelMessagesOf100Channels)->Unit(benchmark::kMicrosecond);
