@@ -185,8 +185,7 @@ RemoteSettings RemoteOptions(const RecordOptions& o)
     if (remote.http.enabled && !IsLoopbackAddress(remote.http.address) &&
         remote.http.token.isEmpty()) {
         remote.http.token = MakeAccessToken();
-        Settings().WriteString(QStringLiteral("Network"), QStringLiteral("HttpToken"),
-                               remote.http.token);
+        SaveAccessToken(Settings(), remote.http.token);
         Settings().Flush();
     }
     return remote;

@@ -38,7 +38,7 @@ QString Key(const char* name)
 
 } // namespace
 
-RemoteSettings LoadRemoteSettings(const CProfile& p)
+RemoteSettings LoadRemoteSettings(CProfile& p)
 {
     RemoteSettings s;
     MqttSettings& m = s.mqtt;
@@ -62,6 +62,8 @@ RemoteSettings LoadRemoteSettings(const CProfile& p)
     if (h.port < 1 || h.port > kHighestPort)
         h.port = HttpSettings().port;
     h.token = p.GetString(kSection, Key("HttpToken"));
+    if (!h.token.isEmpty())
+        p.KeepOwnerOnly();
     return s;
 }
 
@@ -83,7 +85,14 @@ void SaveRemoteSettings(CProfile& p, const RemoteSettings& s)
     p.WriteInt(kSection, Key("HttpOn"), h.enabled ? 1 : 0);
     p.WriteString(kSection, Key("HttpAddress"), h.address);
     p.WriteInt(kSection, Key("HttpPort"), h.port);
-    p.WriteString(kSection, Key("HttpToken"), h.token);
+    SaveAccessToken(p, h.token);
+}
+
+void SaveAccessToken(CProfile& p, const QString& token)
+{
+    if (!token.isEmpty())
+        p.KeepOwnerOnly();
+    p.WriteString(kSection, Key("HttpToken"), token);
 }
 
 bool ParseMqttAddress(const QString& text, MqttSettings& mqtt, QString& error)

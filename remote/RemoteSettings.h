@@ -41,8 +41,11 @@ struct RemoteSettings
     bool operator==(const RemoteSettings&) const = default;
 };
 
-RemoteSettings LoadRemoteSettings(const CProfile& profile);
+// A settings file that holds the page's access token is kept readable by its owner alone
+// (made so when it is read or written), since the token opens the page to anyone.
+RemoteSettings LoadRemoteSettings(CProfile& profile);
 void SaveRemoteSettings(CProfile& profile, const RemoteSettings& settings);
+void SaveAccessToken(CProfile& profile, const QString& token);
 
 // `mqtt[s]://[user@]host[:port][/prefix]`; the port defaults to 1883, or 8883 with TLS.
 bool ParseMqttAddress(const QString& text, MqttSettings& mqtt, QString& error);

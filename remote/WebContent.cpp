@@ -6,6 +6,7 @@
 #include "shell/Messages.h"
 
 #include <QCryptographicHash>
+#include <QHostAddress>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -175,6 +176,25 @@ QByteArray FillPageTexts(const QByteArray& page)
     }
     out += text.mid(at).toUtf8();
     return out;
+}
+
+bool IsLoopbackHost(const QByteArray& host)
+{
+    if (host.isEmpty())
+        return true;
+    QByteArray name = host;
+    if (name.startsWith('[')) {
+        const qsizetype end = name.indexOf(']');
+        if (end < 0)
+            return false;
+        name = name.mid(1, end - 1);
+    } else if (name.count(':') == 1) {
+        name = name.left(name.indexOf(':'));
+    }
+    if (name.compare("localhost", Qt::CaseInsensitive) == 0)
+        return true;
+    QHostAddress address;
+    return address.setAddress(QString::fromLatin1(name)) && address.isLoopback();
 }
 
 bool TokenMatches(const QByteArray& given, const QString& expected)

@@ -26,6 +26,12 @@ std::vector<int> ShownChannels(const LiveSnapshot& s);
 // escaped for HTML.
 QByteArray FillPageTexts(const QByteArray& page);
 
+// Whether a request's Host header names this computer's loopback ("localhost", 127.0.0.1,
+// [::1], with or without a port), or is missing. The page served without a token answers only
+// those: a web site that points a name of its own at 127.0.0.1 (DNS rebinding) would
+// otherwise read the logger's values through the visitor's browser.
+bool IsLoopbackHost(const QByteArray& host);
+
 // Compares a token given with a request to the one asked for, in time independent of where
 // they differ.
 bool TokenMatches(const QByteArray& given, const QString& expected);

@@ -54,6 +54,7 @@ QByteArray Reason(int status)
                                                    {303, "See Other"},
                                                    {400, "Bad Request"},
                                                    {401, "Unauthorized"},
+                                                   {403, "Forbidden"},
                                                    {404, "Not Found"},
                                                    {405, "Method Not Allowed"},
                                                    {500, "Internal Server Error"},
@@ -226,13 +227,21 @@ private:
         return false;
     }
 
-    // Whether the request may be answered: always on the loopback address, elsewhere with the
-    // token as a bearer header, a cookie, or once in the query (which then sets the cookie).
+    // Whether the request may be answered: on the loopback address when it names this computer,
+    // elsewhere with the token as a bearer header, a cookie, or once in the query (which then
+    // sets the cookie).
     bool Admitted(const QHttpServerRequest& request, QTcpSocket* socket, const QString& path,
                   bool head)
     {
-        if (!m_tokenRequired)
-            return true;
+        if (!m_tokenRequired) {
+            if (IsLoopbackHost(request.value("Host")))
+                return true;
+            Send(socket, 403, "text/plain",
+                 "The page is served to this computer only: open it as http://localhost:" +
+                     QByteArray::number(m_settings.port) + "/\n",
+                 head);
+            return false;
+        }
         const QByteArray authorization = request.value("Authorization");
         if (authorization.startsWith("Bearer ") &&
             TokenMatches(authorization.mid(7).trimmed(), m_settings.token))

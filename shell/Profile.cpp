@@ -14,6 +14,7 @@ namespace {
 // a program that ended without releasing it counts as stale.
 constexpr int kLockWaitMs = 5000;
 constexpr int kStaleLockMs = 30000;
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 } // namespace
 
@@ -221,6 +222,13 @@ QByteArray CProfile::Serialise() const
     return out;
 }
 
+void CProfile::KeepOwnerOnly()
+{
+    m_ownerOnly = true;
+    if (!m_path.isEmpty() && QFile::exists(m_path))
+        QFile::setPermissions(m_path, kOwnerOnly);
+}
+
 bool CProfile::Flush(QString* error)
 {
     if (!m_dirty || m_path.isEmpty())
@@ -243,7 +251,9 @@ bool CProfile::Flush(QString* error)
         m_sections = std::move(merged.m_sections);
     }
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(Serialise()) < 0 || !file.commit()) {
+    // The permissions are set on the new file before anything is written into it.
+    if (!file.open(QIODevice::WriteOnly) || (m_ownerOnly && !file.setPermissions(kOwnerOnly)) ||
+        file.write(Serialise()) < 0 || !file.commit()) {
         if (error)
             *error = file.errorString();
         return false;

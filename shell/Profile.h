@@ -40,6 +40,9 @@ public:
     // *error) when the file could not be written; the old file then stays untouched.
     bool Flush(QString* error = nullptr);
     bool IsDirty() const { return m_dirty; }
+    // The file holds a secret: from now on it is written readable by its owner alone, and an
+    // existing file is made so at once.
+    void KeepOwnerOnly();
 
     // Parses an integer the way the Windows profile call does.
     static int ParseProfileInt(const QString& text, int defaultValue);
@@ -89,6 +92,7 @@ private:
     std::vector<Section> m_sections;
     std::vector<Change> m_changes;
     bool m_dirty = false;
+    bool m_ownerOnly = false;
 };
 
 // The settings file of this instance (Sylmo_<device>_<station>.INI), selected at start-up.

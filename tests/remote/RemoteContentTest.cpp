@@ -177,6 +177,17 @@ TEST(Page, HasEveryTextFromTheStringTable)
                     "again.</b>");
 }
 
+TEST(LoopbackHost, OnlyNamesOfThisComputerPass)
+{
+    for (const char* host : {"", "localhost", "LOCALHOST:8080", "127.0.0.1", "127.0.0.1:8080",
+                             "127.1.2.3:80", "[::1]", "[::1]:8080"})
+        EXPECT_TRUE(IsLoopbackHost(host)) << host;
+    for (const char* host :
+         {"evil.example", "evil.example:8080", "localhost.evil.example", "192.168.1.5:8080", "[::1",
+          "[2001:db8::1]:8080", "127.0.0.1:8080:1", "localhost@evil.example"})
+        EXPECT_FALSE(IsLoopbackHost(host)) << host;
+}
+
 TEST(Token, MatchesOnlyItself)
 {
     const QString token = QStringLiteral("0123456789abcdef");

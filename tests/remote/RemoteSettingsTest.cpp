@@ -176,10 +176,42 @@ TEST(RemoteSettings, GoThroughTheSettingsFileAndTheTokenIsRandom)
     EXPECT_EQ(s.http.token.size(), 64);
     EXPECT_NE(MakeAccessToken(), s.http.token);
     // Nothing switched on by default; the default prefix names host, device and station.
-    const RemoteSettings none = LoadRemoteSettings(CProfile());
+    CProfile empty;
+    const RemoteSettings none = LoadRemoteSettings(empty);
     EXPECT_FALSE(none.mqtt.enabled || none.http.enabled);
     EXPECT_TRUE(TopicPrefix(none.mqtt, 13, 2).startsWith(QStringLiteral("sylmo/")));
     EXPECT_TRUE(TopicPrefix(none.mqtt, 13, 2).endsWith(QStringLiteral("/13_2")));
+}
+
+mode_t ModeOf(const QString& path)
+{
+    struct stat status = {};
+    ::stat(QFile::encodeName(path).constData(), &status);
+    return status.st_mode & 0777;
+}
+
+// The token opens the page to anyone who has it: the settings file that holds it is no one
+// else's to read, whether the token is written now or was there already.
+TEST(RemoteSettings, ASettingsFileWithTheTokenIsReadableByItsOwnerAlone)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Sylmo_13_0.INI"));
+    {
+        CProfile profile(path);
+        profile.WriteString(QStringLiteral("Options"), QStringLiteral("Language"), "0409");
+        ASSERT_TRUE(profile.Flush());
+        ::chmod(QFile::encodeName(path).constData(), 0644);
+        RemoteSettings s;
+        s.http.token = MakeAccessToken();
+        SaveRemoteSettings(profile, s);
+        ASSERT_TRUE(profile.Flush());
+    }
+    EXPECT_EQ(ModeOf(path), 0600u);
+    // A file an older program left readable is closed as soon as the token is read from it.
+    ::chmod(QFile::encodeName(path).constData(), 0644);
+    CProfile profile(path);
+    EXPECT_FALSE(LoadRemoteSettings(profile).http.token.isEmpty());
+    EXPECT_EQ(ModeOf(path), 0600u);
 }
 
 } // namespace

@@ -165,6 +165,19 @@ TEST_F(WebServer, ChangesNothingAndRefusesOtherMethods)
     EXPECT_GT(head.Header("Content-Length").toInt(), 0);
 }
 
+// A web site that points its own name at 127.0.0.1 gets nothing through a visitor's browser.
+TEST_F(WebServer, AnswersOnlyRequestsNamingThisComputer)
+{
+    const Reply foreign = Send(port, "GET /api/current HTTP/1.1\r\nHost: rebound.example:" +
+                                         QByteArray::number(port) + "\r\n\r\n");
+    EXPECT_EQ(foreign.status, 403);
+    EXPECT_FALSE(foreign.body.contains("Temperature"));
+    const Reply own =
+        Send(port, "GET /api/current HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) +
+                       "\r\n\r\n");
+    EXPECT_EQ(own.status, 200);
+}
+
 TEST_F(WebServer, EventStreamSendsTheNewValues)
 {
     QTcpSocket socket;
