@@ -1,9 +1,17 @@
 // Binding of the instrument maker's library for the handheld pressure instrument.
 #include "device/InstrumentLibrary.h"
 
+#include "device/DeviceCalls.h"
+
 #include <charconv>
 #include <cstring>
 #include <dlfcn.h>
+
+namespace {
+
+constexpr int RetryPauseMs = 100; // a failing library answers at once: not asked in a busy loop
+
+} // namespace
 
 CInstrumentLibrary::~CInstrumentLibrary()
 {
@@ -51,6 +59,19 @@ void CInstrumentLibrary::Close()
     m_closeCom = nullptr;
     m_transmit = nullptr;
     m_getUnit = nullptr;
+}
+
+void CInstrumentLibrary::Read(ReaderShared& shared)
+{
+    // The library's calls set the pace while the instrument answers.
+    char text[SharedBufferSize];
+    while (shared.Running()) {
+        const int length = Poll(text, sizeof text);
+        if (length > 0)
+            shared.Publish(text, length, 0);
+        else
+            DeviceCalls().Pause(RetryPauseMs);
+    }
 }
 
 int CInstrumentLibrary::Poll(char* text, int size)

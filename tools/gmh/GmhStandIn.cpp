@@ -1,9 +1,12 @@
 // Stand-in for the handheld pressure instrument's library: a barometer that reads the ambient
 // pressure in millibar with a slow drift, answering as slowly as the instrument's serial
-// exchange would (so a caller that polls in a loop is paced by it).
+// exchange would (so a caller that polls in a loop is paced by it). With the environment
+// variable SYLMO_GMH_SWITCHED_OFF=1 at open it plays an instrument that is switched off: the
+// port opens, but no exchange is answered.
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -17,6 +20,7 @@ constexpr std::int32_t UnitMillibar = 1;
 constexpr auto ExchangeTime = std::chrono::milliseconds(20);
 
 bool g_open = false;
+bool g_switchedOff = false;
 
 double CurrentPressure()
 {
@@ -29,6 +33,8 @@ double CurrentPressure()
 
 GMH_EXPORT std::int16_t GMH_OpenCom(int port)
 {
+    const char* switchedOff = std::getenv("SYLMO_GMH_SWITCHED_OFF");
+    g_switchedOff = switchedOff != nullptr && std::strcmp(switchedOff, "1") == 0;
     g_open = port >= 1 && port <= 255;
     return g_open ? 0 : -1;
 }
@@ -43,7 +49,7 @@ GMH_EXPORT std::int16_t GMH_Transmit(int address, std::int16_t function, std::in
                                      double* value, std::int32_t* integer)
 {
     std::this_thread::sleep_for(ExchangeTime);
-    if (!g_open || address != 1)
+    if (!g_open || g_switchedOff || address != 1)
         return -1;
     if (priority)
         *priority = 0;
