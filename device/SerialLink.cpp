@@ -1,6 +1,7 @@
 // Serial port driver on termios and the reader thread that cuts frames; see SerialLink.h.
 #include "device/SerialLink.h"
 
+#include "ResourceIds.h"
 #include "device/DeviceCalls.h"
 #include "shell/ExceptionTools.h"
 #include "shell/Messages.h"
@@ -358,8 +359,9 @@ int CSerialLink::Fail(int code, int error)
 {
     // A refused permission is the usual first problem with a serial adapter on Linux; the
     // system's bare "Permission denied" does not tell the user what to do about it.
-    m_lastError = error == EACCES || error == EPERM ? FormatString(9707, LoginName())
-                                                    : QString::fromLocal8Bit(std::strerror(error));
+    m_lastError = error == EACCES || error == EPERM
+                      ? FormatString(IdsNoSerialPortPermission, LoginName())
+                      : QString::fromLocal8Bit(std::strerror(error));
     return code;
 }
 
