@@ -2,6 +2,7 @@
 // descriptions, and the configurations of documents opened from data files.
 #include "channels/ChanConf.h"
 
+#include "ResourceIds.h"
 #include "channels/ChannelDefaults.h"
 #include "channels/Units.h"
 #include "channels/Windows1252.h"
@@ -79,7 +80,7 @@ void CChannelConfig::ResetRecord(int ch)
 {
     ChannelRecord& r = m_records[ch];
     std::memset(&r, 0, sizeof r);
-    ToWindows1252(FormatString(5669, QString::number(ch)), r.name);
+    ToWindows1252(FormatString(IdsChannel, QString::number(ch)), r.name);
     r.type = ChannelType::ImmediateValue;
     r.inputMax = 65535;
     r.outputMax = 65535;

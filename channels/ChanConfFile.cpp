@@ -5,6 +5,7 @@
 //   int32 data bar count, 45 x int32 data bar channels, int32 update interval, int32 mode.
 #include "channels/ChanConf.h"
 
+#include "ResourceIds.h"
 #include "channels/Windows1252.h"
 #include "shell/ExceptionTools.h"
 #include "shell/Messages.h"
@@ -24,12 +25,10 @@ namespace {
 
 constexpr std::int32_t FileVersion = 200;
 constexpr int PathFieldSize = 260;
-constexpr unsigned UnknownFormatText = 5912;
-constexpr unsigned CannotChangeConfigurationText = 5859;
 
 [[noreturn]] void FormatError(int line)
 {
-    ThrowFlow("ChanConf", line, LoadString(UnknownFormatText));
+    ThrowFlow("ChanConf", line, LoadString(IdsDataFileUnknownFormat));
 }
 
 class CReader
@@ -180,7 +179,7 @@ void CChannelConfig::WriteFile(const QString& path) const
 
 bool CChannelConfig::LoadFile(const QString& path)
 {
-    const bool ok = GUARDED("ChanConf", UnknownFormatText, [&] { ReadFile(path); });
+    const bool ok = GUARDED("ChanConf", IdsDataFileUnknownFormat, [&] { ReadFile(path); });
     if (ok)
         m_fileName = path;
     return ok;
@@ -188,7 +187,8 @@ bool CChannelConfig::LoadFile(const QString& path)
 
 bool CChannelConfig::SaveFile(const QString& path)
 {
-    const bool ok = GUARDED("ChanConf", CannotChangeConfigurationText, [&] { WriteFile(path); });
+    const bool ok =
+        GUARDED("ChanConf", IdsChannelConfigurationCannotChange, [&] { WriteFile(path); });
     if (ok)
         m_fileName = path;
     return ok;

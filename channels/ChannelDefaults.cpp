@@ -1,5 +1,6 @@
 #include "channels/ChannelDefaults.h"
 
+#include "ResourceIds.h"
 #include "channels/PredefinedFunctions.h"
 #include "device/DeviceDescription.h"
 #include "device/DeviceModel.h"
@@ -207,8 +208,8 @@ void AddHumidityFunctions(std::vector<DeviceDefaultChannel>& rows, S functionSen
 
 std::vector<DeviceDefaultChannel> Hygrometer(S temperature, S humidity)
 {
-    std::vector<DeviceDefaultChannel> rows = {Sensor(LoadString(5737), 0, temperature, 0),
-                                              Sensor(LoadString(5700), 1, humidity, 1)};
+    std::vector<DeviceDefaultChannel> rows = {Sensor(LoadString(IdsTemperature), 0, temperature, 0),
+                                              Sensor(LoadString(IdsHumidity), 1, humidity, 1)};
     AddHumidityFunctions(rows, temperature, S::HygroTemperature, 0, 1,
                          {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17});
     return rows;
@@ -306,8 +307,8 @@ std::vector<DeviceDefaultChannel> DeviceDefaultChannels(int deviceType)
         return Hygrometer(sensor, Following(sensor, 1));
     case DefaultChannels::ScaledHygroThermometer: {
         std::vector<DeviceDefaultChannel> rows = {
-            Sensor(LoadString(5737), 0, sensor, 0),
-            Sensor(LoadString(5700), 1, Following(sensor, 1), 30)};
+            Sensor(LoadString(IdsTemperature), 0, sensor, 0),
+            Sensor(LoadString(IdsHumidity), 1, Following(sensor, 1), 30)};
         for (DeviceDefaultChannel& row : rows) {
             row.inputMax = 16383;
             row.outputMin = -40;
@@ -322,27 +323,28 @@ std::vector<DeviceDefaultChannel> DeviceDefaultChannels(int deviceType)
         return rows;
     }
     case DefaultChannels::TemperatureAndWindSpeed:
-        return {Sensor(LoadString(5737), 0, sensor, 0),
-                Sensor(LoadString(6233), 1, S::WindSpeed, 2)};
+        return {Sensor(LoadString(IdsTemperature), 0, sensor, 0),
+                Sensor(LoadString(IdsWindSpeed), 1, S::WindSpeed, 2)};
     case DefaultChannels::SoundLevel:
-        return {Sensor(LoadString(6094), 0, sensor, 3)};
+        return {Sensor(LoadString(IdsSoundLevel), 0, sensor, 3)};
     case DefaultChannels::Temperatures: {
         if (model.inputs == 1)
-            return {Sensor(LoadString(5737), 0, sensor, 11)};
+            return {Sensor(LoadString(IdsTemperature), 0, sensor, 11)};
         std::vector<DeviceDefaultChannel> rows;
         for (int i = 0; i < model.inputs; ++i)
-            rows.push_back(Sensor(Numbered(5737, i + 1), i, sensor, 11 + i));
+            rows.push_back(Sensor(Numbered(IdsTemperature, i + 1), i, sensor, 11 + i));
         return rows;
     }
     case DefaultChannels::Multimeter: {
-        const unsigned names[] = {6099, 6123, 6124, 6125, 6126, 6234};
+        const unsigned names[] = {IdsVoltage,   IdsCurrent,     IdsResistance,
+                                  IdsFrequency, IdsCapacitance, IdsLogRatio};
         std::vector<DeviceDefaultChannel> rows;
         for (int i = 0; i < int(std::size(names)); ++i)
             rows.push_back(Sensor(LoadString(names[i]), i, Following(sensor, i), 4 + i));
         return rows;
     }
     case DefaultChannels::Pressure:
-        return {Sensor(LoadString(5708), 0, sensor, 10)};
+        return {Sensor(LoadString(IdsPressure), 0, sensor, 10)};
     case DefaultChannels::Described:
         if (const CDeviceDescription* description = DeviceDescription();
             description && description->IsAvailable())

@@ -1,6 +1,7 @@
 // Decisions of the channel editor; see ChannelEditing.h.
 #include "channels/ChannelEditing.h"
 
+#include "ResourceIds.h"
 #include "channels/ChanConf.h"
 #include "channels/ChannelDefaults.h"
 #include "channels/PredefinedFunctions.h"
@@ -80,14 +81,15 @@ DependencyProblem FindDependencyProblem(const CChannelConfig& config)
         const int count = function ? std::min(function->argumentCount, MaxFunctionArguments) : 0;
         for (int j = 0; j < count; ++j)
             if (!config.IsChannelOn(r.arguments[j]))
-                return {6212, ch, r.arguments[j]};
+                return {IdsChannelSwitchedChannel, ch, r.arguments[j]};
         int order[ChannelCount];
         std::fill(std::begin(order), std::end(order), -1);
         const int found = config.FindCycle(ch, order);
         if (found >= 0) {
             // The partner is the channel marked last on the path that came back to `found`.
             const int* last = std::max_element(std::begin(order), std::end(order));
-            return {6213, found, *last >= 0 ? int(last - std::begin(order)) : found};
+            return {IdsChannelTypePredefined, found,
+                    *last >= 0 ? int(last - std::begin(order)) : found};
         }
     }
     return {};

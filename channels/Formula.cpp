@@ -1,6 +1,7 @@
 // Writing a formula tree back as text, and evaluating it against one poll's raw inputs.
 #include "channels/Formula.h"
 
+#include "ResourceIds.h"
 #include "channels/ChannelRecord.h"
 #include "shell/Messages.h"
 #include "shell/ProgramTime.h"
@@ -328,28 +329,28 @@ QString FormulaTree::ErrorText(FormulaError error)
 {
     switch (error) {
     case FormulaError::UnknownIdentifier:
-        return LoadString(5925);
+        return LoadString(IdsUnknownIdentifier);
     case FormulaError::WrongLessOperator:
-        return LoadString(5926);
+        return LoadString(IdsWrongSmallerThan);
     case FormulaError::WrongGreaterOperator:
-        return LoadString(5924);
+        return LoadString(IdsWrongGreaterThan);
     case FormulaError::OperatorExpected:
-        return LoadString(5923);
+        return LoadString(IdsOperatorExpected);
     case FormulaError::RightParenExpected:
-        return LoadString(5916);
+        return LoadString(IdsClosingParenthesisExpected);
     case FormulaError::UnknownSymbol:
-        return LoadString(5927);
+        return LoadString(IdsUnknownSymbol);
     case FormulaError::FunctionExpected:
-        return LoadString(5918);
+        return LoadString(IdsFunctionExpected);
     case FormulaError::LeftParenExpected:
-        return LoadString(5921);
+        return LoadString(IdsOpeningParenthesisExpected);
     case FormulaError::TooManyParameters:
-        return LoadString(5917);
+        return LoadString(IdsTooManyParameters);
     case FormulaError::TooFewParameters:
-        return LoadString(5922);
+        return LoadString(IdsTooFewParameters);
     case FormulaError::NoRoot:
-        return LoadString(5920);
+        return LoadString(IdsInternalErrorRoot);
     default:
-        return LoadString(5919);
+        return LoadString(IdsUnknownError);
     }
 }

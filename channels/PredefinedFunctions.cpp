@@ -1,5 +1,6 @@
 #include "channels/PredefinedFunctions.h"
 
+#include "ResourceIds.h"
 #include "shell/Messages.h"
 
 #include <algorithm>
@@ -46,29 +47,31 @@ using F = PredefinedFunctionId;
 constexpr PredefinedFunction
 OfTemperatureAndHumidity(unsigned nameId, double (*call)(const FunctionContext&, const double*))
 {
-    return {nameId, 2, {6210, 6211}, call};
+    return {nameId, 2, {IdsTemperatureChannel, IdsHumidityChannel}, call};
 }
 
 constexpr PredefinedFunction Functions[PredefinedFunctionCount] = {
-    {6103, 2, {5662, 5663}, WindChill},
-    {6102, 2, {5664, 5665}, DewPoint},
-    OfTemperatureAndHumidity(6194, Humidity<F::DewFrostPoint>),
-    OfTemperatureAndHumidity(6195, Humidity<F::WetBulbTemperature>),
-    OfTemperatureAndHumidity(6196, Humidity<F::AbsoluteHumidity>),
-    OfTemperatureAndHumidity(6197, Humidity<F::SpecificHumidity>),
-    OfTemperatureAndHumidity(6198, Humidity<F::Enthalpy>),
-    OfTemperatureAndHumidity(6199, Humidity<F::MixingRatioByVolume>),
-    OfTemperatureAndHumidity(6200, Humidity<F::MixingRatioByWeight>),
-    OfTemperatureAndHumidity(6201, Humidity<F::SaturationVaporPressureAtTa>),
-    OfTemperatureAndHumidity(6202, Humidity<F::SaturationVaporPressureAtTdf>),
-    OfTemperatureAndHumidity(6203, Humidity<F::SaturationVaporPressureAtTw>),
-    OfTemperatureAndHumidity(6204, Humidity<F::DryAirDensity>),
-    OfTemperatureAndHumidity(6205, Humidity<F::MoistAirDensity>),
-    OfTemperatureAndHumidity(6206, Humidity<F::PercentByVolume>),
-    OfTemperatureAndHumidity(6207, Humidity<F::PercentByWeight>),
-    OfTemperatureAndHumidity(6208, Humidity<F::EnhancementFactorAtTa>),
-    OfTemperatureAndHumidity(6209, Humidity<F::EnhancementFactorAtTdf>),
-    {6215, 1, {6210, 0}, AmbientPressure},
+    {IdsWindChill, 2, {IdsWindChillTemperatureChannel, IdsWindSpeedChannel}, WindChill},
+    {IdsDewPoint, 2, {IdsDewPointTemperatureChannel, IdsDewPointHumidityChannel}, DewPoint},
+    OfTemperatureAndHumidity(IdsDewFrostPoint, Humidity<F::DewFrostPoint>),
+    OfTemperatureAndHumidity(IdsWetBulbTemperature, Humidity<F::WetBulbTemperature>),
+    OfTemperatureAndHumidity(IdsAbsoluteHumidity, Humidity<F::AbsoluteHumidity>),
+    OfTemperatureAndHumidity(IdsSpecificHumidity, Humidity<F::SpecificHumidity>),
+    OfTemperatureAndHumidity(IdsEnthalpy, Humidity<F::Enthalpy>),
+    OfTemperatureAndHumidity(IdsMixingRatioVolume, Humidity<F::MixingRatioByVolume>),
+    OfTemperatureAndHumidity(IdsMixingRatioWeight, Humidity<F::MixingRatioByWeight>),
+    OfTemperatureAndHumidity(IdsSaturationVaporPressure, Humidity<F::SaturationVaporPressureAtTa>),
+    OfTemperatureAndHumidity(IdsSaturationVaporPressureTdf,
+                             Humidity<F::SaturationVaporPressureAtTdf>),
+    OfTemperatureAndHumidity(IdsSaturationVaporPressureTw,
+                             Humidity<F::SaturationVaporPressureAtTw>),
+    OfTemperatureAndHumidity(IdsDryAirDensity, Humidity<F::DryAirDensity>),
+    OfTemperatureAndHumidity(IdsMoistAirDensity, Humidity<F::MoistAirDensity>),
+    OfTemperatureAndHumidity(IdsPercentVolume, Humidity<F::PercentByVolume>),
+    OfTemperatureAndHumidity(IdsPercentWeight, Humidity<F::PercentByWeight>),
+    OfTemperatureAndHumidity(IdsEnhancementFactorTa, Humidity<F::EnhancementFactorAtTa>),
+    OfTemperatureAndHumidity(IdsEnhancementFactorTdf, Humidity<F::EnhancementFactorAtTdf>),
+    {IdsAmbientPressure, 1, {IdsTemperatureChannel, 0}, AmbientPressure},
 };
 
 } // namespace

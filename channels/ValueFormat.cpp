@@ -1,5 +1,6 @@
 #include "channels/ValueFormat.h"
 
+#include "ResourceIds.h"
 #include "channels/Units.h"
 #include "channels/Windows1252.h"
 #include "shell/Messages.h"
@@ -12,8 +13,10 @@
 namespace {
 
 // The compass points by sector, each sector including its upper bound; index 0 is north.
-constexpr unsigned CompassPoints[16] = {6107, 6109, 6108, 6105, 6104, 6106, 6113, 6114,
-                                        6112, 6115, 6116, 6119, 6117, 6118, 6111, 6110};
+constexpr unsigned CompassPoints[16] = {IdsCompassN, IdsCompassNNE, IdsCompassNE, IdsCompassENE,
+                                        IdsCompassE, IdsCompassESE, IdsCompassSE, IdsCompassSSE,
+                                        IdsCompassS, IdsCompassSSW, IdsCompassSW, IdsCompassWSW,
+                                        IdsCompassW, IdsCompassWNW, IdsCompassNW, IdsCompassNNW};
 
 // Stored decimal places come from files; keep a damaged value from asking for a text of
 // millions of digits.
@@ -55,7 +58,7 @@ QString BinaryText(std::int32_t n, int width)
 
 QString NotAvailableText()
 {
-    return LoadString(6101);
+    return LoadString(IdsNotAvailable);
 }
 
 QString FormatValue(const ChannelRecord& record, double value)

@@ -2,6 +2,7 @@
 // with comments between section signs, and the comments and data logs below Logs/.
 #include "device/DeviceDescription.h"
 
+#include "ResourceIds.h"
 #include "device/DeviceModel.h"
 #include "shell/Messages.h"
 #include "shell/Profile.h"
@@ -190,12 +191,12 @@ QString CDeviceDescription::DefaultChannelName(int n) const
     const ChannelDescription* channel = GetChannelDescription(n);
     const int quantity = channel ? channel->quantity : QuantityNumber;
     if (quantity == QuantityTemperature)
-        return LoadString(5737);
+        return LoadString(IdsTemperature);
     if (quantity == QuantityHumidity)
-        return LoadString(5700);
+        return LoadString(IdsHumidity);
     if (quantity == QuantityPressure)
-        return LoadString(5708);
-    return FormatString(5669, QString::number(n));
+        return LoadString(IdsPressure);
+    return FormatString(IdsChannel, QString::number(n));
 }
 
 bool CDeviceDescription::DecodeFrame(std::string_view text, double* values, int count)

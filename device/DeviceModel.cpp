@@ -1,6 +1,7 @@
 // The device model table and the number readers shared by the decoders.
 #include "device/DeviceModel.h"
 
+#include "ResourceIds.h"
 #include "device/DeviceDecoders.h"
 #include "shell/Messages.h"
 
@@ -16,7 +17,7 @@ using namespace device_decoders;
 DeviceModel g_models[DeviceTypeCount] = {
     {
         .typeIndex = 0,
-        .nameTextId = 5966,
+        .nameTextId = IdsHygroThermometerTH1,
         .channelsEditable = 0,
         .inputs = 2,
         .maxInputs = 2,
@@ -44,7 +45,7 @@ DeviceModel g_models[DeviceTypeCount] = {
     },
     {
         .typeIndex = 1,
-        .nameTextId = 5967,
+        .nameTextId = IdsAnemometerAN1,
         .channelsEditable = 0,
         .inputs = 2,
         .maxInputs = 2,
@@ -72,7 +73,7 @@ DeviceModel g_models[DeviceTypeCount] = {
     },
     {
         .typeIndex = 2,
-        .nameTextId = 5968,
+        .nameTextId = IdsSoundLevelMeter,
         .channelsEditable = 0,
         .inputs = 1,
         .maxInputs = 1,
@@ -100,7 +101,7 @@ DeviceModel g_models[DeviceTypeCount] = {
     },
     {
         .typeIndex = 3,
-        .nameTextId = 5971,
+        .nameTextId = IdsHygroThermometerTH2,
         .channelsEditable = 0,
         .inputs = 2,
         .maxInputs = 2,
@@ -128,7 +129,7 @@ DeviceModel g_models[DeviceTypeCount] = {
     },
     {
         .typeIndex = 4,
-        .nameTextId = 5969,
+        .nameTextId = IdsQuellmarkTempLog,
         .channelsEditable = 1,
         .inputs = 16,
         .maxInputs = 16,
@@ -156,7 +157,7 @@ DeviceModel g_models[DeviceTypeCount] = {
     },
     {
         .typeIndex = 5,
-        .nameTextId = 5969,
+        .nameTextId = IdsQuellmarkTempLog,
         .channelsEditable = 1,
         .inputs = 16,
         .maxInputs = 16,
@@ -184,7 +185,7 @@ DeviceModel g_models[DeviceTypeCount] = {
     },
     {
         .typeIndex = 6,
-        .nameTextId = 5972,
+        .nameTextId = IdsMetexM4640,
         .channelsEditable = 1,
         .inputs = 6,
         .maxInputs = 6,
@@ -212,7 +213,7 @@ DeviceModel g_models[DeviceTypeCount] = {
     },
     {
         .typeIndex = 7,
-        .nameTextId = 6122,
+        .nameTextId = IdsGreisingerGMH3160,
         .channelsEditable = 0,
         .inputs = 1,
         .maxInputs = 1,
@@ -240,7 +241,7 @@ DeviceModel g_models[DeviceTypeCount] = {
     },
     {
         .typeIndex = 8,
-        .nameTextId = 6164,
+        .nameTextId = IdsDostmannP310,
         .channelsEditable = 0,
         .inputs = 1,
         .maxInputs = 1,
@@ -268,7 +269,7 @@ DeviceModel g_models[DeviceTypeCount] = {
     },
     {
         .typeIndex = 9,
-        .nameTextId = 6165,
+        .nameTextId = IdsDostmannP500,
         .channelsEditable = 0,
         .inputs = 2,
         .maxInputs = 2,
@@ -296,7 +297,7 @@ DeviceModel g_models[DeviceTypeCount] = {
     },
     {
         .typeIndex = 10,
-        .nameTextId = 6166,
+        .nameTextId = IdsDostmannP510,
         .channelsEditable = 0,
         .inputs = 2,
         .maxInputs = 2,
@@ -324,7 +325,7 @@ DeviceModel g_models[DeviceTypeCount] = {
     },
     {
         .typeIndex = 11,
-        .nameTextId = 5970,
+        .nameTextId = IdsDostmannP550,
         .channelsEditable = 0,
         .inputs = 2,
         .maxInputs = 2,
@@ -352,7 +353,7 @@ DeviceModel g_models[DeviceTypeCount] = {
     },
     {
         .typeIndex = 12,
-        .nameTextId = 6167,
+        .nameTextId = IdsDostmannP570,
         .channelsEditable = 0,
         .inputs = 3,
         .maxInputs = 3,
@@ -380,7 +381,7 @@ DeviceModel g_models[DeviceTypeCount] = {
     },
     {
         .typeIndex = 13,
-        .nameTextId = 6216,
+        .nameTextId = IdsVorsandRS2,
         .channelsEditable = 1,
         .inputs = 2,
         .maxInputs = 2,
@@ -408,7 +409,7 @@ DeviceModel g_models[DeviceTypeCount] = {
     },
     {
         .typeIndex = 14,
-        .nameTextId = 6217,
+        .nameTextId = IdsQuellmarkTestProtocol,
         .channelsEditable = 1,
         .inputs = 1,
         .maxInputs = 1,

@@ -2,6 +2,7 @@
 // and relay card; see MeasuringDeviceProxy.h.
 #include "device/MeasuringDeviceProxy.h"
 
+#include "ResourceIds.h"
 #include "device/RelayCard.h"
 #include "shell/Messages.h"
 #include "shell/Profile.h"
@@ -68,7 +69,7 @@ int CMeasuringDeviceProxy::Connect()
     QString message;
     while (true) {
         if (m_ui)
-            m_ui->SetStatusText(LoadString(5745));
+            m_ui->SetStatusText(LoadString(IdsInitializingComDriver));
         if (m_simulatorMode == ExternalSimulatorMode && m_ui) {
             m_ui->CloseSplash();
             m_ui->ShowNotice(QLatin1String(SimulatorNotice));
@@ -79,13 +80,13 @@ int CMeasuringDeviceProxy::Connect()
         const QString port =
             m_serialDevice.isEmpty() ? QString::number(m_serialPort) : m_serialDevice;
         if (code == PortNumberInvalid)
-            message = FormatString(5846, QString::number(m_serialPort));
+            message = FormatString(IdsComPortNotAvailable, QString::number(m_serialPort));
         else if (code >= PortNotOpened && code <= PortSettingsNotApplied)
-            message = FormatString(5847, port, m_link.LastErrorText());
+            message = FormatString(IdsSerialPortCannotOpen, port, m_link.LastErrorText());
         if (!m_ui)
             return 1;
         m_ui->CloseSplash();
-        switch (m_ui->AskAboutPortProblem(message, LoadString(5848))) {
+        switch (m_ui->AskAboutPortProblem(message, LoadString(IdsSerialPortProblem))) {
         case ConnectChoice::Exit:
             m_ui->RequestExit();
             return 0;

@@ -1,6 +1,7 @@
 // The serial port as a frame source; see PortReader.h.
 #include "device/PortReader.h"
 
+#include "ResourceIds.h"
 #include "device/DeviceCalls.h"
 #include "device/SerialLine.h"
 #include "shell/Messages.h"
@@ -39,7 +40,7 @@ QString OpenErrorText(int error)
 {
     // A refused permission is the usual first problem with a serial adapter on Linux; the
     // system's bare "Permission denied" does not tell the user what to do about it.
-    return error == EACCES || error == EPERM ? FormatString(9707, LoginName())
+    return error == EACCES || error == EPERM ? FormatString(IdsNoSerialPortPermission, LoginName())
                                              : QString::fromLocal8Bit(std::strerror(error));
 }
 

@@ -1,6 +1,7 @@
 // Colour objects, grid-line styles and custom colours with their settings keys.
 #include "graph/ColourSettings.h"
 
+#include "ResourceIds.h"
 #include "shell/Profile.h"
 
 namespace {
@@ -21,37 +22,47 @@ constexpr std::int32_t Red = RgbColour(255, 0, 0);
 
 using C = ColourObject;
 constexpr ColourObjectRow ColourObjectRows[ColourObjectCount] = {
-    {C::DataBarChannelName, 5606, FollowsSystem, SystemColour::ButtonText},
-    {C::DataBarValueInside, 5611, FollowsSystem, SystemColour::ButtonText},
-    {C::DataBarValueAbove, 5609, Red, {}},
-    {C::DataBarValueBelow, 5610, Red, {}},
-    {C::DataBarRelayOn, 5608, Red, {}},
-    {C::DataBarRelayOff, 5607, RgbColour(0, 255, 0), {}},
-    {C::GraphAxisBackground, 5612, FollowsSystem, SystemColour::ButtonFace},
-    {C::GraphBackground, 5621, FollowsSystem, SystemColour::Window},
-    {C::GraphBetweenScrollBars, 5636, FollowsSystem, SystemColour::AppWorkspace},
-    {C::GraphBorderLeftUpper, 5618, FollowsSystem, SystemColour::ButtonShadow},
-    {C::GraphBorderRightLower, 5620, FollowsSystem, SystemColour::ButtonHighlight},
-    {C::GraphBorderLeftUpperActive, 5617, RgbColour(128, 0, 0), {}},
-    {C::GraphBorderRightLowerActive, 5619, Red, {}},
-    {C::GraphLeftAxis, 5614, FollowsSystem, SystemColour::ButtonText},
-    {C::GraphRightAxis, 5615, FollowsSystem, SystemColour::ButtonText},
-    {C::GraphTimeAxis, 5613, FollowsSystem, SystemColour::ButtonText},
-    {C::GraphUpperBorder, 5616, FollowsSystem, SystemColour::ButtonText},
-    {C::GraphTicks1Left, 5625, FollowsSystem, SystemColour::ButtonText},
-    {C::GraphTicks2Left, 5626, FollowsSystem, SystemColour::ButtonText},
-    {C::GraphTicks1Right, 5629, FollowsSystem, SystemColour::ButtonShadow},
-    {C::GraphTicks2Right, 5630, FollowsSystem, SystemColour::ButtonText},
-    {C::GraphTicks1LeftActive, 5623, FollowsSystem, SystemColour::ButtonText},
-    {C::GraphTicks2LeftActive, 5624, FollowsSystem, SystemColour::ButtonText},
-    {C::GraphTicks1RightActive, 5627, FollowsSystem, SystemColour::ButtonText},
-    {C::GraphTicks2RightActive, 5628, FollowsSystem, SystemColour::ButtonText},
-    {C::GraphValuesLeftAxis, 5634, FollowsSystem, SystemColour::ButtonText},
-    {C::GraphValuesRightAxis, 5635, FollowsSystem, SystemColour::ButtonText},
-    {C::GraphValuesTimeAxis, 5633, FollowsSystem, SystemColour::ButtonText},
-    {C::GraphUnitTextLeftAxis, 5631, FollowsSystem, SystemColour::ButtonText},
-    {C::GraphUnitTextRightAxis, 5632, FollowsSystem, SystemColour::ButtonText},
-    {C::GraphCommentText, 5622, RgbColour(0, 0, 255), {}},
+    {C::DataBarChannelName, IdsColourDataBarChannelName, FollowsSystem, SystemColour::ButtonText},
+    {C::DataBarValueInside, IdsColourDataBarValueInside, FollowsSystem, SystemColour::ButtonText},
+    {C::DataBarValueAbove, IdsColourDataBarValueAbove, Red, {}},
+    {C::DataBarValueBelow, IdsColourDataBarValueBelow, Red, {}},
+    {C::DataBarRelayOn, IdsColourDataBarRelayOn, Red, {}},
+    {C::DataBarRelayOff, IdsColourDataBarRelayOff, RgbColour(0, 255, 0), {}},
+    {C::GraphAxisBackground, IdsColourGraphAxisBackground, FollowsSystem, SystemColour::ButtonFace},
+    {C::GraphBackground, IdsColourGraphBackground, FollowsSystem, SystemColour::Window},
+    {C::GraphBetweenScrollBars, IdsColourGraphBetweenScrollBars, FollowsSystem,
+     SystemColour::AppWorkspace},
+    {C::GraphBorderLeftUpper, IdsColourGraphBorderLeftUpper, FollowsSystem,
+     SystemColour::ButtonShadow},
+    {C::GraphBorderRightLower, IdsColourGraphBorderRightLower, FollowsSystem,
+     SystemColour::ButtonHighlight},
+    {C::GraphBorderLeftUpperActive, IdsColourGraphBorderLeftUpperActive, RgbColour(128, 0, 0), {}},
+    {C::GraphBorderRightLowerActive, IdsColourGraphBorderRightLowerActive, Red, {}},
+    {C::GraphLeftAxis, IdsColourGraphLeftAxis, FollowsSystem, SystemColour::ButtonText},
+    {C::GraphRightAxis, IdsColourGraphRightAxis, FollowsSystem, SystemColour::ButtonText},
+    {C::GraphTimeAxis, IdsColourGraphTimeAxis, FollowsSystem, SystemColour::ButtonText},
+    {C::GraphUpperBorder, IdsColourGraphUpperBorder, FollowsSystem, SystemColour::ButtonText},
+    {C::GraphTicks1Left, IdsColourGraphTicks1Left, FollowsSystem, SystemColour::ButtonText},
+    {C::GraphTicks2Left, IdsColourGraphTicks2Left, FollowsSystem, SystemColour::ButtonText},
+    {C::GraphTicks1Right, IdsColourGraphTicks1Right, FollowsSystem, SystemColour::ButtonShadow},
+    {C::GraphTicks2Right, IdsColourGraphTicks2Right, FollowsSystem, SystemColour::ButtonText},
+    {C::GraphTicks1LeftActive, IdsColourGraphTicks1LeftActive, FollowsSystem,
+     SystemColour::ButtonText},
+    {C::GraphTicks2LeftActive, IdsColourGraphTicks2LeftActive, FollowsSystem,
+     SystemColour::ButtonText},
+    {C::GraphTicks1RightActive, IdsColourGraphTicks1RightActive, FollowsSystem,
+     SystemColour::ButtonText},
+    {C::GraphTicks2RightActive, IdsColourGraphTicks2RightActive, FollowsSystem,
+     SystemColour::ButtonText},
+    {C::GraphValuesLeftAxis, IdsColourGraphValuesLeftAxis, FollowsSystem, SystemColour::ButtonText},
+    {C::GraphValuesRightAxis, IdsColourGraphValuesRightAxis, FollowsSystem,
+     SystemColour::ButtonText},
+    {C::GraphValuesTimeAxis, IdsColourGraphValuesTimeAxis, FollowsSystem, SystemColour::ButtonText},
+    {C::GraphUnitTextLeftAxis, IdsColourGraphUnitTextLeftAxis, FollowsSystem,
+     SystemColour::ButtonText},
+    {C::GraphUnitTextRightAxis, IdsColourGraphUnitTextRightAxis, FollowsSystem,
+     SystemColour::ButtonText},
+    {C::GraphCommentText, IdsColourGraphCommentText, RgbColour(0, 0, 255), {}},
 };
 
 constexpr bool RowsInNumberOrder()
@@ -63,7 +74,8 @@ constexpr bool RowsInNumberOrder()
 }
 static_assert(RowsInNumberOrder(), "row i of the table describes colour object i");
 
-constexpr unsigned GridLineNames[GridLineCount] = {5637, 5638, 5639};
+constexpr unsigned GridLineNames[GridLineCount] = {
+    IdsColourGridLinesTimeAxis, IdsColourGridLinesLeftAxis, IdsColourGridLinesRightAxis};
 constexpr LineStyle DefaultGridLine = {RgbColour(128, 128, 128), 1, 1};
 constexpr std::int32_t White = RgbColour(255, 255, 255);
 

@@ -1,6 +1,7 @@
 // Automatic export; see AutoExport.h.
 #include "recording/AutoExport.h"
 
+#include "ResourceIds.h"
 #include "channels/Windows1252.h"
 #include "recording/FileCalls.h"
 #include "shell/ExceptionTools.h"
@@ -38,15 +39,15 @@ bool WriteExportFile(const QString& path, std::time_t now, const CChannelConfig&
     const QString time = QString::asprintf(
         "%02d-%02d-%04d %02d:%02d:%02d", local.date().day(), local.date().month(),
         local.date().year(), local.time().hour(), local.time().minute(), local.time().second());
-    QByteArray text = Line(5646, QString()) + Line(5643, time);
+    QByteArray text = Line(IdsExportVersionStamp, QString()) + Line(IdsExportTimeLine, time);
     for (int ch = 0; ch < ChannelCount; ++ch) {
         if (!config.IsChannelOn(ch))
             continue;
-        text += Line(5640, config.GetChannelName(ch));
-        text += Line(5644, config.GetUnitSymbol(ch));
-        text += Line(5645, number(ch, config.GetCachedValue(ch)));
-        text += Line(5641, number(ch, config.GetUpperLimit(ch)));
-        text += Line(5642, number(ch, config.GetLowerLimit(ch)));
+        text += Line(IdsExportChannelNameLine, config.GetChannelName(ch));
+        text += Line(IdsUnit, config.GetUnitSymbol(ch));
+        text += Line(IdsExportValueLine, number(ch, config.GetCachedValue(ch)));
+        text += Line(IdsExportUpperLimitLine, number(ch, config.GetUpperLimit(ch)));
+        text += Line(IdsExportLowerLimitLine, number(ch, config.GetLowerLimit(ch)));
     }
     CFileCalls& calls = FileCalls();
     const int fd = calls.Open(path.toLocal8Bit().constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

@@ -1,6 +1,7 @@
 // The clipboard text of recorded data; see CopyText.h.
 #include "recording/CopyText.h"
 
+#include "ResourceIds.h"
 #include "channels/Units.h"
 #include "channels/ValueFormat.h"
 #include "channels/Windows1252.h"
@@ -124,7 +125,7 @@ bool BuildCopyText(CLoggerDoc& doc, ProgramTime from, ProgramTime to, const Copy
 
         text.clear();
         text.reserve(kInitialBuffer);
-        const unsigned dateTitles[] = {5863, 5869, 5871, 5864, 5868, 5870};
+        const unsigned dateTitles[] = {IdsDay, IdsMonth, IdsYear, IdsHour, IdsMinute, IdsSecond};
         for (unsigned id : dateTitles)
             text += (id == dateTitles[0] ? QByteArray() : QByteArray("\t")) + Bytes(LoadString(id));
         QByteArray units("\t\t\t\t\t");
@@ -139,16 +140,16 @@ bool BuildCopyText(CLoggerDoc& doc, ProgramTime from, ProgramTime to, const Copy
                 units += unit;
             }
             if (columns.upper[ch]) {
-                text += '\t' + Bytes(FormatString(5865, name));
+                text += '\t' + Bytes(FormatString(IdsUpperLimit, name));
                 units += unit;
             }
             if (columns.lower[ch]) {
-                text += '\t' + Bytes(FormatString(5866, name));
+                text += '\t' + Bytes(FormatString(IdsLowerLimit, name));
                 units += unit;
             }
         }
         if (columns.comments) {
-            text += '\t' + Bytes(LoadString(5867));
+            text += '\t' + Bytes(LoadString(IdsComment));
             units += '\t';
         }
         text += '\n' + units + '\n';

@@ -1,6 +1,7 @@
 // The claim on a data directory; see DirectoryLock.h.
 #include "recording/DirectoryLock.h"
 
+#include "ResourceIds.h"
 #include "recording/FileCalls.h"
 #include "shell/Messages.h"
 
@@ -40,17 +41,20 @@ bool CDirectoryLock::Acquire(const QString& directory, QString& refusal)
     const QByteArray path = QFile::encodeName(directory + u'/' + FileName());
     const int fd = FileCalls().Open(path.constData(), O_RDWR | O_CREAT, 0644);
     if (fd < 0) {
-        refusal = FormatString(9701, shown, QString::fromLocal8Bit(std::strerror(errno)));
+        refusal = FormatString(IdsDataDirectoryUnusable, shown,
+                               QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
     if (FileCalls().TryLock(fd) != 0) {
         const int error = errno;
         if (error == EWOULDBLOCK) {
             const long holder = HolderOf(fd);
-            refusal = holder > 0 ? FormatString(9702, shown, QString::number(holder))
-                                 : FormatString(9703, shown);
+            refusal = holder > 0 ? FormatString(IdsDataDirectoryInUseByProcess, shown,
+                                                QString::number(holder))
+                                 : FormatString(IdsDataDirectoryInUse, shown);
         } else {
-            refusal = FormatString(9701, shown, QString::fromLocal8Bit(std::strerror(error)));
+            refusal = FormatString(IdsDataDirectoryUnusable, shown,
+                                   QString::fromLocal8Bit(std::strerror(error)));
         }
         FileCalls().Close(fd);
         return false;

@@ -1,13 +1,8 @@
 // One-line descriptions of file failures; see FileProblem.h.
 #include "recording/FileProblem.h"
 
+#include "ResourceIds.h"
 #include "shell/Messages.h"
-
-namespace {
-
-constexpr int kMissingFileText = 9721;
-
-} // namespace
 
 QString DescribeFileProblem(const QString& path, const CException& e)
 {
@@ -18,7 +13,7 @@ QString DescribeFileProblem(const QString& path, const CException& e)
     } else if (const auto* flow = dynamic_cast<const CFlowException*>(&e)) {
         // A data file's reader stops without a cause only when the file is not there.
         text = path + QStringLiteral(": ") +
-               (flow->Cause().isEmpty() ? LoadString(kMissingFileText) : flow->Cause());
+               (flow->Cause().isEmpty() ? LoadString(IdsFileDoesNotExist) : flow->Cause());
     } else {
         text = path + QStringLiteral(": ") + e.GetErrorMessage();
     }

@@ -1,6 +1,7 @@
 // Taking data files into the recording; see Import.h.
 #include "recording/Import.h"
 
+#include "ResourceIds.h"
 #include "channels/Windows1252.h"
 #include "recording/LittleEndian.h"
 #include "shell/ExceptionTools.h"
@@ -19,7 +20,8 @@ constexpr const char* kSource = "LoggerDoc";
 // here as the data file's own read failures are.
 [[noreturn]] void ThrowUnknownFormat(int line)
 {
-    const CFlowException e(QString::fromLatin1(kSource), line, LoadString(5912));
+    const CFlowException e(QString::fromLatin1(kSource), line,
+                           LoadString(IdsDataFileUnknownFormat));
     LogException(e, BuildTimeStamp(), kSource, line);
     throw e;
 }
@@ -127,7 +129,7 @@ bool ImportDataFile(const QString& source, CLoggerDoc& recording, int smallestIn
 {
     IDocumentHost* host = recording.Host();
     if (host != nullptr)
-        host->SetStatusText(5980);
+        host->SetStatusText(IdsImportingDataFile);
     const auto done = [&](bool result) {
         if (host != nullptr)
             host->SetStatusText(0);
@@ -179,7 +181,7 @@ bool ImportDataFile(const QString& source, CLoggerDoc& recording, int smallestIn
         if (!copy.isEmpty())
             QFile::remove(copy);
         if (!LogException(e, BuildTimeStamp(), kSource, __LINE__) && host != nullptr)
-            host->ShowProblem(LoadString(5853));
+            host->ShowProblem(LoadString(IdsFileCannotImport));
         return done(false);
     }
 }

@@ -3,6 +3,7 @@
 // LoggerDocData.cpp.
 #include "recording/LoggerDoc.h"
 
+#include "ResourceIds.h"
 #include "channels/Windows1252.h"
 #include "recording/FileCalls.h"
 #include "recording/FileProblem.h"
@@ -95,7 +96,7 @@ bool CLoggerDoc::OpenRecording(const QString& dataDirectory, CChannelConfig& con
     if (pristine)
         return true;
     if (m_host != nullptr)
-        m_host->SetStatusText(5915);
+        m_host->SetStatusText(IdsLoadingDataFile);
     try {
         LoadRecordIndex();
     } catch (const CException& e) {
@@ -106,12 +107,12 @@ bool CLoggerDoc::OpenRecording(const QString& dataDirectory, CChannelConfig& con
     }
     if (recordingOn && !m_files.empty()) {
         if (m_host != nullptr)
-            m_host->SetStatusText(5821);
+            m_host->SetStatusText(IdsCheckingParameterBlock);
         try {
             ResumeRecording();
         } catch (const CException& e) {
             if (!Log(e, __LINE__) && m_host != nullptr)
-                m_host->ShowProblem(FormatString(5855, m_files.back().name));
+                m_host->ShowProblem(FormatString(IdsFileCannotOpenDisk, m_files.back().name));
         }
     }
     if (m_host != nullptr)
@@ -140,7 +141,8 @@ void CLoggerDoc::LoadRecordIndex()
     if (!dropped.isEmpty()) {
         // The recording opens with what both stores agree on; the user learns which files
         // are no longer part of it and that they are still there to be imported.
-        const QString text = FormatString(9720, m_dataDirectory, dropped.join(u'\n'));
+        const QString text =
+            FormatString(IdsRecordingIndexDisagrees, m_dataDirectory, dropped.join(u'\n'));
         AppendToLog("%s\n", text.toLocal8Bit().constData());
         if (m_host != nullptr)
             m_host->ShowInformation(text);
@@ -562,7 +564,7 @@ bool CLoggerDoc::OpenFile(const QString& path, const QString& dataDirectory,
         return true;
     } catch (const CException& e) {
         if (!Log(e, __LINE__) && m_host != nullptr)
-            m_host->ShowProblem(FormatString(5854, path));
+            m_host->ShowProblem(FormatString(IdsFileCannotOpenData, path));
         m_files.clear();
         return false;
     }
@@ -617,7 +619,7 @@ bool CLoggerDoc::SaveFileDocument(const QString& path)
         return true;
     } catch (const CException& e) {
         if (!Log(e, __LINE__) && m_host != nullptr)
-            m_host->ShowProblem(FormatString(5856, path));
+            m_host->ShowProblem(FormatString(IdsFileCannotSave, path));
         return false;
     }
 }

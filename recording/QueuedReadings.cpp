@@ -1,6 +1,7 @@
 // Moving the proxy's queued readings into the recording document; see QueuedReadings.h.
 #include "recording/QueuedReadings.h"
 
+#include "ResourceIds.h"
 #include "device/MeasuringDeviceProxy.h"
 #include "recording/LoggerDoc.h"
 #include "shell/Messages.h"
@@ -27,7 +28,7 @@ bool MoveQueuedReadings(CMeasuringDeviceProxy& proxy, CLoggerDoc* document,
     if (pending == 0)
         return true;
     progress.SetDownloading(true);
-    progress.SetStatusText(LoadString(6006));
+    progress.SetStatusText(LoadString(IdsTransmittingRecordedData));
     // The pending count drops whether or not a reading was obtained.
     const auto moved = [&](bool updateViews) {
         MoveOneQueuedReading(proxy, *document, updateViews);
@@ -36,7 +37,7 @@ bool MoveQueuedReadings(CMeasuringDeviceProxy& proxy, CLoggerDoc* document,
     if (pending >= 10) {
         progress.OpenProgress(0, pending - 1);
         while (pending > 1) {
-            if (progress.TestCancel() && progress.Confirm(LoadString(5974)))
+            if (progress.TestCancel() && progress.Confirm(LoadString(IdsCancelTransmission)))
                 break;
             moved(false);
             progress.StepProgress();

@@ -1,6 +1,7 @@
 // One data file of a recording; see RecordFile.h.
 #include "recording/RecordFile.h"
 
+#include "ResourceIds.h"
 #include "recording/FileCalls.h"
 #include "recording/LittleEndian.h"
 #include "shell/ExceptionTools.h"
@@ -20,9 +21,6 @@
 namespace {
 
 constexpr const char* kSource = "RecordFile";
-constexpr int kUnknownFormatText = 5912;
-constexpr int kNotARegularFileText = 9722;
-constexpr int kBeyondTimeScaleText = 9723;
 constexpr int kChannelRecordSize = static_cast<int>(sizeof(ChannelRecord));
 
 // Runs one operation of the file under the common failure rule: log with this source file,
@@ -81,7 +79,7 @@ CRecordFile::~CRecordFile()
 
 void CRecordFile::ThrowUnknownFormat(int line) const
 {
-    ThrowFlow(kSource, line, LoadString(kUnknownFormatText));
+    ThrowFlow(kSource, line, LoadString(IdsDataFileUnknownFormat));
 }
 
 void CRecordFile::ThrowFileError(int error) const
@@ -103,7 +101,7 @@ void CRecordFile::Open(const QString& path, int flags, bool readOnly)
     }
     struct stat info;
     if (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode))
-        ThrowFlow(kSource, __LINE__, LoadString(kNotARegularFileText));
+        ThrowFlow(kSource, __LINE__, LoadString(IdsNoRegularFile));
     m_readOnly = readOnly;
 }
 
@@ -238,14 +236,14 @@ void CRecordFile::ReadHeader()
     // scale (January 2038) cannot be shown truthfully and is refused as such.
     const std::int64_t span = std::int64_t(m_interval) * m_sampleCount;
     if (!FitsTimeScale(0, span) || !FitsTimeScale(m_startTime, span))
-        ThrowFlow(kSource, __LINE__, LoadString(kBeyondTimeScaleText));
+        ThrowFlow(kSource, __LINE__, LoadString(IdsTimesBeyond2038));
 }
 
 ProgramTime CRecordFile::GetRecordTime(std::int32_t index) const
 {
     const std::int64_t offset = std::int64_t(m_interval) * index;
     if (!FitsTimeScale(m_startTime, offset))
-        ThrowFlow(kSource, __LINE__, LoadString(kBeyondTimeScaleText));
+        ThrowFlow(kSource, __LINE__, LoadString(IdsTimesBeyond2038));
     return ProgramTime(m_startTime + offset);
 }
 

@@ -24,6 +24,7 @@ constexpr int kCommentSize = CRecordFile::CommentRecordSize;
 constexpr int kLimitSize = 8 + 16 * ChannelCount; // 1608
 constexpr int kMapSize = 4 + 4 * ChannelCount;    // 404
 constexpr int kOldLayoutFileSize = 88804;
+constexpr int kLayoutFileHeader = 4; // the count (older file) or the version word
 // MDIDataDoc.bin: the version and a reserved word, then ten slots, each the time it was last
 // used, the data file's name and its layout block.
 constexpr int kSlotTableHeader = 8;
@@ -294,13 +295,14 @@ void ReadRecordingLayouts(const QString& path, CLayoutBlock& block)
         // The older layout: a count, then the eight layouts directly.
         const int count = std::clamp(le::GetI32(bytes.constData()), 0, CLayoutBlock::MaxLayouts);
         block.SetCount(count);
-        std::memcpy(block.Layout(0), bytes.constData() + 4,
+        std::memcpy(block.Layout(0), bytes.constData() + kLayoutFileHeader,
                     CLayoutBlock::LayoutSize * CLayoutBlock::MaxLayouts);
         return;
     }
-    if (bytes.size() < 4 + CLayoutBlock::BlockSize || le::GetI32(bytes.constData()) != 1)
+    if (bytes.size() < kLayoutFileHeader + CLayoutBlock::BlockSize ||
+        le::GetI32(bytes.constData()) != 1)
         return;
-    block.Assign(bytes.constData() + 4);
+    block.Assign(bytes.constData() + kLayoutFileHeader);
     if (block.Count() < 0 || block.Count() > CLayoutBlock::MaxLayouts)
         block.Clear();
 }

@@ -85,15 +85,16 @@ bool ReadRecordData(const QString& dataDirectory, RecordData& data);
 class CLayoutBlock
 {
 public:
+    static constexpr int HeaderSize = 8; // the count and the reserved word
     static constexpr int LayoutSize = 2960;
     static constexpr int MaxLayouts = 8;
-    static constexpr int BlockSize = 8 + LayoutSize * MaxLayouts; // 23688
+    static constexpr int BlockSize = HeaderSize + LayoutSize * MaxLayouts; // 23688
 
     CLayoutBlock() : m_bytes(BlockSize, '\0') {}
     int Count() const;
     void SetCount(int count);
-    const char* Layout(int i) const { return m_bytes.constData() + 8 + LayoutSize * i; }
-    char* Layout(int i) { return m_bytes.data() + 8 + LayoutSize * i; }
+    const char* Layout(int i) const { return m_bytes.constData() + HeaderSize + LayoutSize * i; }
+    char* Layout(int i) { return m_bytes.data() + HeaderSize + LayoutSize * i; }
     const QByteArray& Bytes() const { return m_bytes; }
     void Assign(const char* block) { m_bytes = QByteArray(block, BlockSize); }
     void Clear() { m_bytes.fill('\0'); }

@@ -1,6 +1,7 @@
 // The recording of a data directory across program runs; see RecordingSession.h.
 #include "recording/RecordingSession.h"
 
+#include "ResourceIds.h"
 #include "shell/ExceptionTools.h"
 #include "shell/Messages.h"
 #include "shell/Profile.h"
@@ -30,8 +31,9 @@ QString TickFailureMessage(const CException& e)
     if (const auto* file = dynamic_cast<const CFileException*>(&e))
         return file->GetErrorMessage();
     if (const auto* fault = dynamic_cast<const CSEHException*>(&e))
-        return FormatString(5835, QStringLiteral("0x%1").arg(fault->Code(), 8, 16, QChar(u'0')));
-    return FormatString(5835, QString::fromLatin1(e.ClassName()));
+        return FormatString(IdsCommunicationInterrupted,
+                            QStringLiteral("0x%1").arg(fault->Code(), 8, 16, QChar(u'0')));
+    return FormatString(IdsCommunicationInterrupted, QString::fromLatin1(e.ClassName()));
 }
 
 } // namespace
@@ -105,7 +107,8 @@ bool CRecordingSession::EnsureDocument()
     if (!document->OpenRecording(m_dataDirectory, m_config, m_pristine, m_recording)) {
         m_lock.Release();
         // The index is there (a missing one opens as a new recording) but cannot be read.
-        Report(FormatString(9725, m_dataDirectory + QStringLiteral("/RecordData.bin")));
+        Report(FormatString(IdsRecordingIndexUnreadable,
+                            m_dataDirectory + QStringLiteral("/RecordData.bin")));
         return false;
     }
     m_document = std::move(document);
@@ -147,16 +150,16 @@ bool CRecordingSession::OpenAtStart()
             m_document->StopRecording();
             SetRecording(false);
             SaveKeys();
-            Report(LoadString(5845));
+            Report(LoadString(IdsRecordingCannotStart));
             return true;
         }
-        ContinueRecording(9700);
+        ContinueRecording(IdsRecordingWasInterrupted);
         if (m_recording)
             MoveQueuedReadings(m_proxy, m_document.get(), m_progress);
         SaveKeys();
     } catch (const CException& e) {
         LogCaught(e, __LINE__);
-        Report(LoadString(5861));
+        Report(LoadString(IdsRecordingCannotStartDevice));
     }
     return true;
 }
@@ -179,7 +182,7 @@ void CRecordingSession::ContinueRecording(int gapMessage)
                 LogCaught(e, __LINE__);
                 SetRecording(false);
                 SaveKeys();
-                Report(FormatString(9705, e.GetErrorMessage()));
+                Report(FormatString(IdsRecordingStoppedNoDataFile, e.GetErrorMessage()));
                 return;
             }
             m_host.ShowInformation(FormatString(gapMessage, FormatTime(due), FormatTime(resume)));
@@ -193,7 +196,7 @@ bool CRecordingSession::Start()
     if (!EnsureDocument())
         return false;
     try {
-        m_host.SetStatusText(5820);
+        m_host.SetStatusText(IdsTransmittingParameterBlock);
         const int interval = m_config.GetRecordingInterval();
         m_proxy.FillParameterBlock(interval);
         if (!m_proxy.StartSampling(interval) || !m_document->StartRecording() ||
@@ -218,7 +221,7 @@ bool CRecordingSession::Start()
         m_document.reset();
         m_lock.Release();
     }
-    Report(LoadString(5861));
+    Report(LoadString(IdsRecordingCannotStartDevice));
     return false;
 }
 
@@ -251,7 +254,7 @@ bool CRecordingSession::Stop()
     } catch (...) {
         LogUnknownException(BuildTimeStamp(), kSource, __LINE__);
     }
-    Report(LoadString(9704));
+    Report(LoadString(IdsRecordingNotStoppedProperly));
     return false;
 }
 
@@ -263,7 +266,7 @@ void CRecordingSession::Tick()
         if (m_proxy.TakeTimeJump() && m_recording && m_document) {
             // What was read before the jump goes into the current file first.
             MoveQueuedReadings(m_proxy, m_document.get(), m_progress);
-            ContinueRecording(9724);
+            ContinueRecording(IdsClockJumped);
             SaveKeys();
         }
         m_lastTickFailure.clear();
@@ -273,7 +276,7 @@ void CRecordingSession::Tick()
         if (failure != m_lastTickFailure)
             LogCaught(e, __LINE__);
     } catch (...) {
-        failure = FormatString(5835, QStringLiteral("unknown"));
+        failure = FormatString(IdsCommunicationInterrupted, QStringLiteral("unknown"));
         if (failure != m_lastTickFailure)
             LogUnknownException(BuildTimeStamp(), kSource, __LINE__);
     }
@@ -318,7 +321,8 @@ bool CRecordingSession::Close()
         LogCaught(e, __LINE__);
         closed = false;
         const auto* file = dynamic_cast<const CFileException*>(&e);
-        Report(FormatString(5856, file != nullptr ? file->FileName() : m_dataDirectory));
+        Report(
+            FormatString(IdsFileCannotSave, file != nullptr ? file->FileName() : m_dataDirectory));
     }
     m_loop.SetRecording(nullptr, false);
     m_document.reset();

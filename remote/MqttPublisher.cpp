@@ -1,6 +1,7 @@
 // The MQTT publisher; see MqttPublisher.h.
 #include "remote/MqttPublisher.h"
 
+#include "ResourceIds.h"
 #include "remote/RemoteJson.h"
 #include "shell/ExceptionTools.h"
 #include "shell/Messages.h"
@@ -32,10 +33,6 @@ constexpr int kQosEvents = 1;      // alarms, status and recording state arrive 
 constexpr int kVerifyPeer = 1;     // SSL_VERIFY_PEER: the broker's certificate must check out
 // Where Debian keeps the certificate authorities, for TLS without a CA file of its own.
 const char* const kSystemCaPath = "/etc/ssl/certs";
-
-constexpr unsigned kUnreachable = 9805;
-constexpr unsigned kRefused = 9806;
-constexpr unsigned kFileUnreadable = 9808;
 
 std::once_flag g_libraryReady;
 
@@ -183,7 +180,7 @@ QString CMqttPublisher::Session()
     mosquitto_destroy(client);
     // A refusal names the broker's reason already; anything else is the network's.
     if (!problem.isEmpty() && m_connack <= 0)
-        problem = FormatString(kUnreachable, BrokerName(), problem);
+        problem = FormatString(IdsMqttBrokerUnreachable, BrokerName(), problem);
     return problem;
 }
 
@@ -202,7 +199,7 @@ bool CMqttPublisher::Configure(mosquitto* client, QString& problem)
         // The library would only say its arguments are invalid.
         for (const QString& file : {m_settings.caFile, m_settings.certFile, m_settings.keyFile})
             if (!file.isEmpty() && !QFileInfo(file).isReadable()) {
-                problem = FormatString(kFileUnreadable, file);
+                problem = FormatString(IdsFileUnreadable, file);
                 return false;
             }
         const QByteArray ca = FileName(m_settings.caFile);
@@ -234,7 +231,7 @@ bool CMqttPublisher::WaitForAcknowledgement(mosquitto* client, QString& problem)
     if (m_stop)
         return false;
     if (m_connack != MOSQ_ERR_SUCCESS) {
-        problem = FormatString(kRefused, BrokerName(),
+        problem = FormatString(IdsMqttBrokerRefused, BrokerName(),
                                QString::fromUtf8(mosquitto_connack_string(m_connack)));
         return false;
     }

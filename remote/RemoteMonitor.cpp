@@ -1,18 +1,10 @@
 // Remote monitoring of one running logger; see RemoteMonitor.h.
 #include "remote/RemoteMonitor.h"
 
+#include "ResourceIds.h"
 #include "remote/MqttPublisher.h"
 #include "remote/WebServer.h"
 #include "shell/Messages.h"
-
-namespace {
-
-constexpr unsigned kConnected = 9810;
-constexpr unsigned kConnecting = 9811;
-constexpr unsigned kUnreachable = 9812;
-constexpr unsigned kCannotListen = 9807;
-
-} // namespace
 
 CRemoteMonitor::CRemoteMonitor(int deviceType, int station)
     : m_deviceType(deviceType), m_station(station)
@@ -45,7 +37,7 @@ bool CRemoteMonitor::Start(const RemoteSettings& settings, IPlotPainter* painter
         m_server = std::make_unique<CWebServer>(m_board, m_deviceType, m_station);
         QString problem;
         if (!m_server->Start(settings.http, painter, problem)) {
-            problems << FormatString(kCannotListen, settings.http.address,
+            problems << FormatString(IdsWebPageCannotListen, settings.http.address,
                                      QString::number(settings.http.port)) +
                             u' ' + problem;
             m_server.reset();
@@ -68,14 +60,14 @@ QString CRemoteMonitor::StatusText() const
         return QString();
     switch (m_board.GetMqttState()) {
     case MqttState::Connected:
-        return LoadString(kConnected);
+        return LoadString(IdsMqttConnected);
     case MqttState::Unreachable:
-        return LoadString(kUnreachable);
+        return LoadString(IdsMqttBrokerAway);
     case MqttState::Connecting:
     case MqttState::Off:
         break;
     }
-    return LoadString(kConnecting);
+    return LoadString(IdsMqttConnecting);
 }
 
 bool CRemoteMonitor::TakeOutage(QString& message)

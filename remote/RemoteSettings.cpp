@@ -1,6 +1,7 @@
 // The settings of remote monitoring; see RemoteSettings.h.
 #include "remote/RemoteSettings.h"
 
+#include "ResourceIds.h"
 #include "shell/Messages.h"
 #include "shell/Profile.h"
 
@@ -25,11 +26,6 @@ constexpr int kTokenBytes = 32;
 constexpr qint64 kLongestPasswordFile = 4096;
 
 // Texts of the string table.
-constexpr unsigned kPasswordFileOpen = 9800;
-constexpr unsigned kPasswordFileShared = 9801;
-constexpr unsigned kPasswordFileEmpty = 9802;
-constexpr unsigned kBadMqttAddress = 9803;
-constexpr unsigned kBadHttpListen = 9804;
 
 QString Key(const char* name)
 {
@@ -113,7 +109,7 @@ bool ParseMqttAddress(const QString& text, MqttSettings& mqtt, QString& error)
     else if (url.path().contains(u'+'))
         problem = QStringLiteral("a topic prefix cannot hold the wildcards + and #");
     if (!problem.isEmpty()) {
-        error = FormatString(kBadMqttAddress, text, problem);
+        error = FormatString(IdsBadMqttAddress, text, problem);
         return false;
     }
     mqtt.enabled = true;
@@ -137,7 +133,7 @@ bool ParseHttpListen(const QString& text, HttpSettings& http, QString& error)
     bool ok = false;
     const int port = text.mid(colon + 1).toInt(&ok);
     if (!ok || port < 1 || port > kHighestPort || QHostAddress(address).isNull()) {
-        error = FormatString(kBadHttpListen, text);
+        error = FormatString(IdsBadHttpListen, text);
         return false;
     }
     http.enabled = true;
@@ -178,18 +174,20 @@ bool ReadPasswordFile(const QString& path, QByteArray& password, QString& error)
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        error = FormatString(kPasswordFileOpen, path, QString::fromLocal8Bit(std::strerror(errno)));
+        error = FormatString(IdsMqttPasswordFileUnreadable, path,
+                             QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
     struct stat info;
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kLongestPasswordFile) {
         ::close(fd);
-        error = FormatString(kPasswordFileOpen, path, QStringLiteral("not a password file"));
+        error = FormatString(IdsMqttPasswordFileUnreadable, path,
+                             QStringLiteral("not a password file"));
         return false;
     }
     if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
         ::close(fd);
-        error = FormatString(kPasswordFileShared, path);
+        error = FormatString(IdsMqttPasswordFileShared, path);
         return false;
     }
     QFile file;
@@ -199,7 +197,7 @@ bool ReadPasswordFile(const QString& path, QByteArray& password, QString& error)
     if (password.endsWith('\r'))
         password.chop(1);
     if (password.isEmpty()) {
-        error = FormatString(kPasswordFileEmpty, path);
+        error = FormatString(IdsMqttPasswordFileEmpty, path);
         return false;
     }
     return true;

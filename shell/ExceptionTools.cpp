@@ -1,6 +1,7 @@
 // Exception classes, the fault translator, the error log and the problem display hook.
 #include "shell/ExceptionTools.h"
 
+#include "ResourceIds.h"
 #include "shell/Messages.h"
 
 #include <cerrno>
@@ -21,28 +22,29 @@ struct FaultInfo
 };
 
 constexpr FaultInfo kFaults[] = {
-    {CSEHException::AccessViolation, "ACCESS_VIOLATION", 9603},
-    {CSEHException::ArrayBoundsExceeded, "ARRAY_BOUNDS_EXCEEDED", 9604},
-    {CSEHException::Breakpoint, "BREAKPOINT", 9605},
-    {CSEHException::DatatypeMisalignment, "DATATYPE_MISALIGNMENT", 9606},
-    {CSEHException::FltDenormalOperand, "FLT_DENORMAL_OPERAND", 9607},
-    {CSEHException::FltDivideByZero, "FLT_DIVIDE_BY_ZERO", 9608},
-    {CSEHException::FltInexactResult, "FLT_INEXACT_RESULT", 9609},
-    {CSEHException::FltInvalidOperation, "FLT_INVALID_OPERATION", 9610},
-    {CSEHException::FltOverflow, "FLT_OVERFLOW", 9611},
-    {CSEHException::FltStackCheck, "FLT_STACK_CHECK", 9612},
-    {CSEHException::FltUnderflow, "FLT_UNDERFLOW", 9613},
-    {CSEHException::GuardPage, "GUARD_PAGE", 9614},
-    {CSEHException::IllegalInstruction, "ILLEGAL_INSTRUCTION", 9615},
-    {CSEHException::InPageError, "IN_PAGE_ERROR", 9616},
-    {CSEHException::IntDivideByZero, "INT_DIVIDE_BY_ZERO", 9617},
-    {CSEHException::IntOverflow, "INT_OVERFLOW", 9618},
-    {CSEHException::InvalidDisposition, "INVALID_DISPOSITION", 9619},
-    {CSEHException::InvalidHandle, "INVALID_HANDLE", 9620},
-    {CSEHException::NoncontinuableException, "NONCONTINUABLE_EXCEPTION", 9621},
-    {CSEHException::PrivInstruction, "PRIV_INSTRUCTION", 9622},
-    {CSEHException::SingleStep, "SINGLE_STEP", 9623},
-    {CSEHException::StackOverflow, "STACK_OVERFLOW", 9624},
+    {CSEHException::AccessViolation, "ACCESS_VIOLATION", IdsFaultAccessViolation},
+    {CSEHException::ArrayBoundsExceeded, "ARRAY_BOUNDS_EXCEEDED", IdsFaultArrayBoundsExceeded},
+    {CSEHException::Breakpoint, "BREAKPOINT", IdsFaultBreakpoint},
+    {CSEHException::DatatypeMisalignment, "DATATYPE_MISALIGNMENT", IdsFaultDatatypeMisalignment},
+    {CSEHException::FltDenormalOperand, "FLT_DENORMAL_OPERAND", IdsFaultFltDenormalOperand},
+    {CSEHException::FltDivideByZero, "FLT_DIVIDE_BY_ZERO", IdsFaultFltDivideByZero},
+    {CSEHException::FltInexactResult, "FLT_INEXACT_RESULT", IdsFaultFltInexactResult},
+    {CSEHException::FltInvalidOperation, "FLT_INVALID_OPERATION", IdsFaultFltInvalidOperation},
+    {CSEHException::FltOverflow, "FLT_OVERFLOW", IdsFaultFltOverflow},
+    {CSEHException::FltStackCheck, "FLT_STACK_CHECK", IdsFaultFltStackCheck},
+    {CSEHException::FltUnderflow, "FLT_UNDERFLOW", IdsFaultFltUnderflow},
+    {CSEHException::GuardPage, "GUARD_PAGE", IdsFaultGuardPage},
+    {CSEHException::IllegalInstruction, "ILLEGAL_INSTRUCTION", IdsFaultIllegalInstruction},
+    {CSEHException::InPageError, "IN_PAGE_ERROR", IdsFaultInPageError},
+    {CSEHException::IntDivideByZero, "INT_DIVIDE_BY_ZERO", IdsFaultIntDivideByZero},
+    {CSEHException::IntOverflow, "INT_OVERFLOW", IdsFaultIntOverflow},
+    {CSEHException::InvalidDisposition, "INVALID_DISPOSITION", IdsFaultInvalidDisposition},
+    {CSEHException::InvalidHandle, "INVALID_HANDLE", IdsFaultInvalidHandle},
+    {CSEHException::NoncontinuableException, "NONCONTINUABLE_EXCEPTION",
+     IdsFaultNoncontinuableException},
+    {CSEHException::PrivInstruction, "PRIV_INSTRUCTION", IdsFaultPrivInstruction},
+    {CSEHException::SingleStep, "SINGLE_STEP", IdsFaultSingleStep},
+    {CSEHException::StackOverflow, "STACK_OVERFLOW", IdsFaultStackOverflow},
 };
 
 const FaultInfo* FindFault(std::uint32_t code)
@@ -181,7 +183,7 @@ QString CSEHException::GetErrorMessage() const
     std::snprintf(head, sizeof head,
                   "SEH-Exception EXCEPTION_%s (%#.8x) at address %#.8llx.\r\n   ",
                   FaultName(m_code), m_code, static_cast<unsigned long long>(m_address));
-    return QString::fromLatin1(head) + LoadString(fault ? fault->textId : 9625);
+    return QString::fromLatin1(head) + LoadString(fault ? fault->textId : IdsFaultUnknown);
 }
 
 QString CSEHException::LogDetails() const
@@ -191,14 +193,14 @@ QString CSEHException::LogDetails() const
 
 bool CFlowException::GetErrorMessage(QString& out, int size) const
 {
-    const QString first = FormatString(9601, m_file, QString::number(m_line));
+    const QString first = FormatString(IdsExecutionInterrupted, m_file, QString::number(m_line));
     if (size < first.size() + 2) {
         out.clear();
         return false;
     }
     out = first;
     if (!m_cause.isEmpty())
-        out += QStringLiteral("\r\n") + FormatString(9600, m_cause);
+        out += QStringLiteral("\r\n") + FormatString(IdsFaultCause, m_cause);
     if (out.size() >= size)
         out.truncate(size - 1);
     return true;

@@ -1,6 +1,7 @@
 // The application object's start-up and shutdown; see Logger.h.
 #include "shell/Logger.h"
 
+#include "ResourceIds.h"
 #include "channels/ChanConf.h"
 #include "channels/ProxyInputSource.h"
 #include "device/DeviceDescription.h"
@@ -203,7 +204,7 @@ void CLoggerApp::CopyVendorConfiguration()
 void CLoggerApp::BuildDaylightSavingTable()
 {
     m_daylightSaving.BuildFromZone(QTimeZone::systemTimeZone());
-    m_daylightSaving.SetMarker(LoadString(5836));
+    m_daylightSaving.SetMarker(LoadString(IdsDaylightSavingMarker));
     SetDaylightSavingRule(&m_daylightSaving);
 }
 
@@ -270,7 +271,8 @@ void CLoggerApp::RunStartup(const QStringList& arguments, IStartupHost& host, bo
 bool CLoggerApp::InitInstance(const QStringList& arguments, IStartupHost& host)
 {
     bool proceed = false;
-    const bool completed = GUARDED("Logger", 5857, [&] { RunStartup(arguments, host, proceed); });
+    const bool completed =
+        GUARDED("Logger", IdsProgramCannotStart, [&] { RunStartup(arguments, host, proceed); });
     return completed && proceed;
 }
 

@@ -70,8 +70,11 @@ QHash<unsigned, QString> ParseStringTable(QStringView content)
             continue;
         bool ok = false;
         const unsigned id = line.left(tab).toUInt(&ok);
+        // A text has no tab of its own (it is escaped), so a second tab ends the name column
+        // that the build reads and the program skips.
+        const qsizetype nameEnd = line.indexOf(u'\t', tab + 1);
         if (ok)
-            texts.insert(id, Unescape(line.mid(tab + 1)));
+            texts.insert(id, Unescape(line.mid(nameEnd < 0 ? tab + 1 : nameEnd + 1)));
     }
     return texts;
 }

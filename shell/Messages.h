@@ -25,8 +25,8 @@ inline QString FormatString(unsigned id, const QString& arg1, const QString& arg
     return FormatString(id, QStringList{arg1, arg2});
 }
 
-// The texts of a string table file, one "id<TAB>text" a line with \n, \t, \r and \\ escapes;
-// lines without a numeric id are skipped.
+// The texts of a string table file, one "id<TAB>text" or "id<TAB>name<TAB>text" a line with \n,
+// \t, \r and \\ escapes (the name is the one code uses); lines without a numeric id are skipped.
 QHash<unsigned, QString> ParseStringTable(QStringView content);
 
 // Drops the cached string table, so the next LoadString reads the table of the library that

@@ -1,6 +1,7 @@
 // Program time, time texts and small shared helpers; see ProgramTime.h.
 #include "shell/ProgramTime.h"
 
+#include "ResourceIds.h"
 #include "shell/DaylightSaving.h"
 #include "shell/Messages.h"
 
@@ -155,14 +156,14 @@ QString LocaleTimeFormat(bool withSeconds)
 QString FormatDuration(std::int64_t s)
 {
     if (s >= 86400)
-        return FormatString(6008, QString::number(s / 86400), TwoDigits(s % 86400 / 3600));
+        return FormatString(IdsDaysHours, QString::number(s / 86400), TwoDigits(s % 86400 / 3600));
     if (s >= 3600)
-        return FormatString(6009, TwoDigits(s / 3600), TwoDigits(s % 3600 / 60));
+        return FormatString(IdsHoursMinutes, TwoDigits(s / 3600), TwoDigits(s % 3600 / 60));
     if (s >= 60)
-        return FormatString(6010, TwoDigits(s / 60), TwoDigits(s % 60));
+        return FormatString(IdsMinutesSeconds, TwoDigits(s / 60), TwoDigits(s % 60));
     if (s >= 1)
-        return FormatString(6012, TwoDigits(s));
-    return LoadString(6011);
+        return FormatString(IdsSeconds, TwoDigits(s));
+    return LoadString(IdsUnderOneSecond);
 }
 
 std::int32_t RoundToInt(double value)

@@ -1,6 +1,7 @@
 // The calibration wizard and its pages; see CalibrationWizard.h.
 #include "channels/ui/CalibrationWizard.h"
 
+#include "ResourceIds.h"
 #include "channels/ui/CalibrationChart.h"
 #include "shell/Messages.h"
 #include "shell/ui/AdvScrollBar.h"
@@ -17,8 +18,6 @@
 namespace {
 
 // Texts of the wizard's own messages.
-constexpr unsigned NotANumberMessage = 9710; // shared with the other dialogs' number fields
-constexpr unsigned NoReadingMessage = 9731;
 
 // A page whose controls come from a dialog layout of the resource library.
 class CCalPage : public QWizardPage
@@ -85,7 +84,7 @@ public:
         if (m_session.ReadMeasuredNow(&value))
             m_session.Points().*m_reading = value;
         else
-            Warn(NoReadingMessage);
+            Warn(IdsDeviceDeliversNoValue);
         return true;
     }
 
@@ -208,7 +207,7 @@ public:
     {
         const CalibrationEntry entry = m_session.ParseEntry(m_edit->text());
         if (!entry.isNumber) {
-            Warn(NotANumberMessage);
+            Warn(IdsPleaseEnterNumber);
             m_edit->setFocus();
             m_edit->selectAll();
             return false;
@@ -272,7 +271,7 @@ CCalibrationWizard::CCalibrationWizard(const CChannelConfig& config, QWidget* pa
 
 void CCalibrationWizard::ShowStep(int step)
 {
-    setWindowTitle(FormatString(5650, QString::number(step)));
+    setWindowTitle(FormatString(IdsCalibrateChannelStep, QString::number(step)));
 }
 
 bool RunCalibrationWizard(CChannelConfig& config, QWidget* parent)

@@ -1,6 +1,7 @@
 // The import wizard's assignment list; see ChannelAssignmentListBox.h.
 #include "channels/ui/ChannelAssignmentListBox.h"
 
+#include "ResourceIds.h"
 #include "channels/ui/ChannelControls.h"
 #include "channels/ui/ChannelSymbols.h"
 #include "shell/Messages.h"
@@ -108,8 +109,9 @@ bool CChannelAssignmentListBox::Choose(int row, int ch)
     if (topLevelItem(row) == nullptr)
         return false;
     if (const int holder = HolderOf(ch, row); holder >= 0) {
-        QMessageBox::warning(this, QApplication::applicationDisplayName(),
-                             FormatString(5653, topLevelItem(holder)->text(NameColumn)));
+        QMessageBox::warning(
+            this, QApplication::applicationDisplayName(),
+            FormatString(IdsChannelAssignedOnce, topLevelItem(holder)->text(NameColumn)));
         return false;
     }
     Show(row, ch);

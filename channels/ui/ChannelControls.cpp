@@ -1,6 +1,7 @@
 // The channel list and drop list; see ChannelControls.h.
 #include "channels/ui/ChannelControls.h"
 
+#include "ResourceIds.h"
 #include "channels/ChanConf.h"
 #include "channels/ui/ChannelSymbols.h"
 #include "shell/Messages.h"
@@ -16,7 +17,7 @@ namespace {
 
 QString ChannelEntryText(const CChannelConfig& config, int ch)
 {
-    return ch < 0 ? LoadString(5652) : config.GetChannelName(ch);
+    return ch < 0 ? LoadString(IdsNone) : config.GetChannelName(ch);
 }
 
 QIcon ChannelEntryIcon(const CChannelConfig& config, const CChannelSymbols& symbols, int ch)

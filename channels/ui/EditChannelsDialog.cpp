@@ -1,6 +1,7 @@
 // The Edit Channels dialog; see EditChannelsDialog.h.
 #include "channels/ui/EditChannelsDialog.h"
 
+#include "ResourceIds.h"
 #include "channels/ChannelEditing.h"
 #include "channels/PredefinedFunctions.h"
 #include "channels/Units.h"
@@ -37,9 +38,11 @@ struct TypeButton
 };
 // In the order of the radio group.
 constexpr TypeButton TypeButtons[5] = {
-    {1102, ChannelType::ImmediateValue}, {1104, ChannelType::LinearInterpolation},
-    {1105, ChannelType::StandardSensor}, {1106, ChannelType::PredefinedFunction},
-    {1103, ChannelType::Formula},
+    {IdcEditChannelsImmediateValue, ChannelType::ImmediateValue},
+    {IdcEditChannelsLinearInterpolation, ChannelType::LinearInterpolation},
+    {IdcEditChannelsStandardSensor, ChannelType::StandardSensor},
+    {IdcEditChannelsPredefinedFunction, ChannelType::PredefinedFunction},
+    {IdcEditChannelsFormulaType, ChannelType::Formula},
 };
 
 constexpr int FirstSensor = int(SensorType::HygroTemperature);
@@ -81,37 +84,38 @@ CEditChannelsDialog::CEditChannelsDialog(const CChannelConfig& source, QWidget* 
     : QDialog(parent), m_config(source)
 {
     m_form = LoadDialogLayout(5014, this);
-    m_list = Control<QTreeWidget>(m_form, 1087);
-    m_name = Control<QLineEdit>(m_form, 1055);
-    m_symbol = Control<QSpinBox>(m_form, 1058);
-    m_smallPreview = Control<QLabel>(m_form, 1100);
-    m_largePreview = Control<QLabel>(m_form, 1096);
-    m_logScale = Control<QCheckBox>(m_form, 1054);
-    m_horizontalLines = Control<QCheckBox>(m_form, 1073);
+    m_list = Control<QTreeWidget>(m_form, IdcEditChannelsList);
+    m_name = Control<QLineEdit>(m_form, IdcEditChannelsName);
+    m_symbol = Control<QSpinBox>(m_form, IdcEditChannelsSymbol);
+    m_smallPreview = Control<QLabel>(m_form, IdcEditChannelsSmallPreview);
+    m_largePreview = Control<QLabel>(m_form, IdcEditChannelsLargePreview);
+    m_logScale = Control<QCheckBox>(m_form, IdcEditChannelsLogScale);
+    m_horizontalLines = Control<QCheckBox>(m_form, IdcEditChannelsHorizontalLines);
     for (int k = 0; k < 5; ++k)
         m_types[k] = Control<QRadioButton>(m_form, TypeButtons[k].id);
-    m_input = Control<QComboBox>(m_form, 1075);
-    m_inputMin = Control<QLineEdit>(m_form, 1076);
-    m_inputMax = Control<QLineEdit>(m_form, 1082);
-    m_outputMin = Control<QLineEdit>(m_form, 1078);
-    m_outputMax = Control<QLineEdit>(m_form, 1084);
-    m_sensor = Control<QComboBox>(m_form, 1090);
-    m_function = Control<QComboBox>(m_form, 1107);
-    m_arguments[0] = Control<CChannelComboBox>(m_form, 1109);
-    m_arguments[1] = Control<CChannelComboBox>(m_form, 1111);
-    m_argumentLabels[0] = Control<QLabel>(m_form, 1110);
-    m_argumentLabels[1] = Control<QLabel>(m_form, 1112);
-    m_formula = Control<QLineEdit>(m_form, 1071);
-    m_rangeMin = Control<QLineEdit>(m_form, 1067);
-    m_rangeMax = Control<QLineEdit>(m_form, 1065);
-    m_resolution = Control<QLineEdit>(m_form, 1063);
-    m_quantity = Control<QComboBox>(m_form, 1060);
-    m_unit = Control<QComboBox>(m_form, 1059);
-    m_symbolFiles[0] = Control<QLineEdit>(m_form, 1099);
-    m_symbolFiles[1] = Control<QLineEdit>(m_form, 1095);
-    m_status = Control<QLabel>(m_form, 1092);
+    m_input = Control<QComboBox>(m_form, IdcEditChannelsInput);
+    m_inputMin = Control<QLineEdit>(m_form, IdcEditChannelsInputMin);
+    m_inputMax = Control<QLineEdit>(m_form, IdcEditChannelsInputMax);
+    m_outputMin = Control<QLineEdit>(m_form, IdcEditChannelsOutputMin);
+    m_outputMax = Control<QLineEdit>(m_form, IdcEditChannelsOutputMax);
+    m_sensor = Control<QComboBox>(m_form, IdcEditChannelsSensor);
+    m_function = Control<QComboBox>(m_form, IdcEditChannelsFunction);
+    m_arguments[0] = Control<CChannelComboBox>(m_form, IdcEditChannelsFirstArgument);
+    m_arguments[1] = Control<CChannelComboBox>(m_form, IdcEditChannelsSecondArgument);
+    m_argumentLabels[0] = Control<QLabel>(m_form, IdcEditChannelsFirstArgumentLabel);
+    m_argumentLabels[1] = Control<QLabel>(m_form, IdcEditChannelsSecondArgumentLabel);
+    m_formula = Control<QLineEdit>(m_form, IdcEditChannelsFormula);
+    m_rangeMin = Control<QLineEdit>(m_form, IdcEditChannelsRangeMin);
+    m_rangeMax = Control<QLineEdit>(m_form, IdcEditChannelsRangeMax);
+    m_resolution = Control<QLineEdit>(m_form, IdcEditChannelsResolution);
+    m_quantity = Control<QComboBox>(m_form, IdcEditChannelsQuantity);
+    m_unit = Control<QComboBox>(m_form, IdcEditChannelsUnit);
+    m_symbolFiles[0] = Control<QLineEdit>(m_form, IdcEditChannelsLargeSymbolFile);
+    m_symbolFiles[1] = Control<QLineEdit>(m_form, IdcEditChannelsSmallSymbolFile);
+    m_status = Control<QLabel>(m_form, IdcEditChannelsStatus);
 
-    m_list->setHeaderLabels({LoadString(5659), LoadString(5661), LoadString(5660)});
+    m_list->setHeaderLabels(
+        {LoadString(IdsNumberColumn), LoadString(IdsOnColumn), LoadString(IdsName)});
     m_list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_list->header()->setStretchLastSection(true);
     FillChoices();
@@ -136,19 +140,20 @@ CEditChannelsDialog::CEditChannelsDialog(const CChannelConfig& source, QWidget* 
             [this] { OnSensorOrFunctionChosen(); });
     connect(m_quantity, &QComboBox::currentIndexChanged, this, [this] { OnQuantityChosen(); });
     connect(m_symbol, &QSpinBox::valueChanged, this, [this] { ShowPreviews(); });
-    connect(Control<QPushButton>(m_form, 1070), &QPushButton::clicked, this, [this] { OnCheck(); });
-    connect(Control<QPushButton>(m_form, 1061), &QPushButton::clicked, this,
+    connect(Control<QPushButton>(m_form, IdcEditChannelsCheck), &QPushButton::clicked, this,
+            [this] { OnCheck(); });
+    connect(Control<QPushButton>(m_form, IdcEditChannelsDefault), &QPushButton::clicked, this,
             [this] { OnDefault(); });
-    connect(Control<QPushButton>(m_form, 1093), &QPushButton::clicked, this,
+    connect(Control<QPushButton>(m_form, IdcEditChannelsBrowseLarge), &QPushButton::clicked, this,
             [this] { OnBrowse(true); });
-    connect(Control<QPushButton>(m_form, 1097), &QPushButton::clicked, this,
+    connect(Control<QPushButton>(m_form, IdcEditChannelsBrowseSmall), &QPushButton::clicked, this,
             [this] { OnBrowse(false); });
-    connect(Control<QPushButton>(m_form, 1094), &QPushButton::clicked, this,
+    connect(Control<QPushButton>(m_form, IdcEditChannelsClearLarge), &QPushButton::clicked, this,
             [this] { SetSymbolFile(true, QString()); });
-    connect(Control<QPushButton>(m_form, 1098), &QPushButton::clicked, this,
+    connect(Control<QPushButton>(m_form, IdcEditChannelsClearSmall), &QPushButton::clicked, this,
             [this] { SetSymbolFile(false, QString()); });
-    connect(Control<QPushButton>(m_form, 1), &QPushButton::clicked, this, &QDialog::accept);
-    connect(Control<QPushButton>(m_form, 2), &QPushButton::clicked, this, &QDialog::reject);
+    connect(Control<QPushButton>(m_form, IdcOk), &QPushButton::clicked, this, &QDialog::accept);
+    connect(Control<QPushButton>(m_form, IdcCancel), &QPushButton::clicked, this, &QDialog::reject);
 
     SetConfiguration(source);
 }
@@ -228,7 +233,8 @@ void CEditChannelsDialog::ShowStatus()
 {
     QVarLengthArray<bool, 256> used(m_config.InputCount());
     const int inputs = m_config.GetUsedInputCount(used.data());
-    m_status->setText(FormatString(5658, QString::number(m_config.GetActiveChannelCount()),
+    m_status->setText(FormatString(IdsActiveChannelsTransmitted,
+                                   QString::number(m_config.GetActiveChannelCount()),
                                    QString::number(inputs)));
 }
 
@@ -348,16 +354,16 @@ bool CEditChannelsDialog::StoreChannel()
         for (int k = 0; k < 2; ++k) {
             const std::optional<qint64> value = ParseWholeNumber(whole[k]->text());
             if (!value)
-                return Refuse(whole[k], LoadString(61712));
+                return Refuse(whole[k], LoadString(IdsPleaseEnterInteger));
             scaling[k] = double(*value);
         }
         if (scaling[0] >= scaling[1])
-            return Refuse(m_inputMin, LoadString(9711));
+            return Refuse(m_inputMin, LoadString(IdsMinimumNotBelowMaximum));
         QLineEdit* output[2] = {m_outputMin, m_outputMax};
         for (int k = 0; k < 2; ++k) {
             const std::optional<double> value = ParseNumber(output[k]->text());
             if (!value)
-                return Refuse(output[k], LoadString(9710));
+                return Refuse(output[k], LoadString(IdsPleaseEnterNumber));
             scaling[2 + k] = *value;
         }
     }
@@ -372,19 +378,20 @@ bool CEditChannelsDialog::StoreChannel()
         for (int k = 0; k < 3; ++k) {
             const std::optional<double> value = ParseNumber(fields[k]->text());
             if (!value)
-                return Refuse(fields[k], LoadString(9710));
+                return Refuse(fields[k], LoadString(IdsPleaseEnterNumber));
             range[k] = *value;
         }
         if (range[0] >= range[1])
-            return Refuse(m_rangeMin, LoadString(9711));
+            return Refuse(m_rangeMin, LoadString(IdsMinimumNotBelowMaximum));
         if (range[2] <= 0)
-            return Refuse(m_resolution, LoadString(9712));
+            return Refuse(m_resolution, LoadString(IdsResolutionNotPositive));
     }
     if (storeFormula) {
         const FormulaCompileResult compiled =
             formula.Compile(formulaText.isEmpty() ? QStringLiteral("0") : formulaText);
         if (!compiled.ok)
-            return Refuse(m_formula, FormatString(5928, FormulaTree::ErrorText(compiled.error)),
+            return Refuse(m_formula,
+                          FormatString(IdsFormulaError, FormulaTree::ErrorText(compiled.error)),
                           compiled.position);
     }
 
@@ -525,13 +532,13 @@ void CEditChannelsDialog::OnDefault()
 void CEditChannelsDialog::OnBrowse(bool large)
 {
     const QString path = QFileDialog::getOpenFileName(
-        this, LoadString(5880), QFileInfo(m_symbolFiles[large ? 1 : 0]->text()).path(),
-        LoadString(5878));
+        this, LoadString(IdsChooseChannelIcon),
+        QFileInfo(m_symbolFiles[large ? 1 : 0]->text()).path(), LoadString(IdsChannelIconFilter));
     if (path.isEmpty())
         return;
     if (QPixmap(path).isNull()) {
         QMessageBox::warning(this, QApplication::applicationDisplayName(),
-                             FormatString(5840, QDir::toNativeSeparators(path)));
+                             FormatString(IdsBitmapCannotLoad, QDir::toNativeSeparators(path)));
         SetSymbolFile(large, QString());
         return;
     }

@@ -1,6 +1,7 @@
 // The Limits and Relais dialog; see LimitsDialog.h.
 #include "channels/ui/LimitsDialog.h"
 
+#include "ResourceIds.h"
 #include "channels/ChanConf.h"
 #include "channels/ValueFormat.h"
 #include "shell/Messages.h"
@@ -38,7 +39,7 @@ constexpr int kRelayButtons = RelayCount + 1;
 CLimitsDialog::CLimitsDialog(QWidget* parent) : QDialog(parent)
 {
     QWidget* form = LoadDialogLayout(5034, this);
-    m_channels = Control<QListWidget>(form, 1286);
+    m_channels = Control<QListWidget>(form, IdcLimitsAndChannels);
     for (int f = 0; f < LimitFieldCount; ++f) {
         m_edits[f] = Control<QLineEdit>(form, kFieldControls[f].edit);
         m_bars[f] = Control<CAdvScrollBar>(form, kFieldControls[f].bar);
@@ -55,8 +56,8 @@ CLimitsDialog::CLimitsDialog(QWidget* parent) : QDialog(parent)
     connect(m_relays, &QButtonGroup::idClicked, this,
             [this](int relay) { m_edit->SetRelay(m_row, relay); });
     connect(m_channels, &QListWidget::currentRowChanged, this, &CLimitsDialog::SelectChannel);
-    connect(Control<QPushButton>(form, 1), &QPushButton::clicked, this, &QDialog::accept);
-    connect(Control<QPushButton>(form, 2), &QPushButton::clicked, this, &QDialog::reject);
+    connect(Control<QPushButton>(form, IdcOk), &QPushButton::clicked, this, &QDialog::accept);
+    connect(Control<QPushButton>(form, IdcCancel), &QPushButton::clicked, this, &QDialog::reject);
     // Nothing to edit until a configuration is given.
     EnableFields(false);
 }
@@ -179,7 +180,8 @@ int CLimitsDialog::FindUnreadableField() const
 
 void CLimitsDialog::RefuseField(int field)
 {
-    QMessageBox::warning(this, QApplication::applicationDisplayName(), LoadString(9710));
+    QMessageBox::warning(this, QApplication::applicationDisplayName(),
+                         LoadString(IdsPleaseEnterNumber));
     m_edits[field]->setFocus();
     m_edits[field]->selectAll();
 }

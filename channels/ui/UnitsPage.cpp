@@ -1,6 +1,7 @@
 // The Units page; see UnitsPage.h.
 #include "channels/ui/UnitsPage.h"
 
+#include "ResourceIds.h"
 #include "channels/ChanConf.h"
 #include "channels/Units.h"
 #include "shell/Messages.h"
@@ -8,17 +9,11 @@
 
 #include <QListWidget>
 
-namespace {
-
-constexpr unsigned kUnitEntry = 6023; // "%1 [%2]": long name and symbol
-
-} // namespace
-
 CUnitsDialogPage::CUnitsDialogPage(const CChannelConfig& config, QWidget* parent) : QWidget(parent)
 {
     QWidget* form = LoadDialogLayout(5043, this);
-    m_channels = Control<QListWidget>(form, 1388);
-    m_units = Control<QListWidget>(form, 1389);
+    m_channels = Control<QListWidget>(form, IdcUnitsChannels);
+    m_units = Control<QListWidget>(form, IdcUnitsUnits);
     for (int ch = 0; ch < ChannelCount; ++ch) {
         if (!config.IsChannelOn(ch))
             continue;
@@ -39,9 +34,10 @@ void CUnitsDialogPage::ShowUnits(int row)
         const Quantity quantity = m_quantities[std::size_t(row)];
         for (int k = 0; k < UnitCountOfQuantity(quantity); ++k) {
             const UnitInfo* unit = UnitOfQuantity(quantity, k);
-            auto* item = new QListWidgetItem(
-                FormatString(kUnitEntry, GetUnitLongName(unit->id), LoadString(unit->symbolId)),
-                m_units);
+            auto* item =
+                new QListWidgetItem(FormatString(IdsUnitNameAndSymbol, GetUnitLongName(unit->id),
+                                                 LoadString(unit->symbolId)),
+                                    m_units);
             item->setData(Qt::UserRole, int(unit->id));
             if (unit->id == m_values.units[std::size_t(row)].unit)
                 m_units->setCurrentItem(item);

@@ -1,6 +1,7 @@
 // The Interface dialog; see InterfaceDialog.h.
 #include "device/ui/InterfaceDialog.h"
 
+#include "ResourceIds.h"
 #include "device/MeasuringDeviceProxy.h"
 #include "device/ui/DeviceDialogs.h"
 #include "shell/Messages.h"
@@ -25,12 +26,12 @@ CInterfaceDialog::CInterfaceDialog(CMeasuringDeviceProxy& proxy, bool reconnect,
     : QDialog(parent), m_proxy(proxy), m_reconnect(reconnect)
 {
     QWidget* form = LoadDialogLayout(5013, this);
-    m_serial = Control<QComboBox>(form, 1210);
-    m_relay = Control<QComboBox>(form, 1211);
+    m_serial = Control<QComboBox>(form, IdcInterfaceSerial);
+    m_relay = Control<QComboBox>(form, IdcInterfaceRelay);
     FillSerialPorts(devices);
     FillRelayPorts(devices);
-    connect(Control<QPushButton>(form, 1), &QPushButton::clicked, this, &QDialog::accept);
-    connect(Control<QPushButton>(form, 2), &QPushButton::clicked, this, &QDialog::reject);
+    connect(Control<QPushButton>(form, IdcOk), &QPushButton::clicked, this, &QDialog::accept);
+    connect(Control<QPushButton>(form, IdcCancel), &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void CInterfaceDialog::FillSerialPorts(const QString& devices)
@@ -63,7 +64,7 @@ void CInterfaceDialog::FillRelayPorts(const QString& devices)
         if (QFileInfo::exists(QStringLiteral("%1/parport%2").arg(devices).arg(port - 1)))
             highest = port;
     }
-    m_relay->addItem(LoadString(5817));
+    m_relay->addItem(LoadString(IdsNoRelaisCard));
     for (int port = 1; port <= highest; ++port)
         m_relay->addItem(QStringLiteral("LPT%1").arg(port));
     // Preselection covers LPT1..LPT3 only: a stored LPT4 shows as no relay card.
@@ -98,7 +99,7 @@ void CInterfaceDialog::accept()
     if (chosen.port == 0 &&
         !(QFileInfo(chosen.path).isAbsolute() && QFileInfo::exists(chosen.path))) {
         QMessageBox::warning(this, QApplication::applicationDisplayName(),
-                             FormatString(9706, chosen.path));
+                             FormatString(IdsSerialDeviceMissing, chosen.path));
         m_serial->setFocus();
         m_serial->lineEdit()->selectAll();
         return;

@@ -1,4 +1,5 @@
 // The Set Pressure dialog: the ambient pressure in pascal as an integer.
+#include "ResourceIds.h"
 #include "device/ui/DeviceDialogs.h"
 #include "shell/Messages.h"
 #include "shell/ui/DialogLayout.h"
@@ -16,10 +17,11 @@ public:
     CSetPressureDialog(int pascal, QWidget* parent) : QDialog(parent), m_pascal(pascal)
     {
         QWidget* form = LoadDialogLayout(5051, this);
-        m_field = Control<QLineEdit>(form, 1432);
+        m_field = Control<QLineEdit>(form, IdcSetPressureField);
         m_field->setText(QString::number(pascal));
-        connect(Control<QPushButton>(form, 1), &QPushButton::clicked, this, &QDialog::accept);
-        connect(Control<QPushButton>(form, 2), &QPushButton::clicked, this, &QDialog::reject);
+        connect(Control<QPushButton>(form, IdcOk), &QPushButton::clicked, this, &QDialog::accept);
+        connect(Control<QPushButton>(form, IdcCancel), &QPushButton::clicked, this,
+                &QDialog::reject);
     }
 
     int Pascal() const { return m_pascal; }
@@ -31,7 +33,8 @@ public:
         bool integer = false;
         const int pascal = m_field->text().trimmed().toInt(&integer);
         if (!integer) {
-            QMessageBox::warning(this, QApplication::applicationDisplayName(), LoadString(61712));
+            QMessageBox::warning(this, QApplication::applicationDisplayName(),
+                                 LoadString(IdsPleaseEnterInteger));
             m_field->setFocus();
             m_field->selectAll();
             return;

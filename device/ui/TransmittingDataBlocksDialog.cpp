@@ -1,4 +1,5 @@
 // The Transmitting Data Blocks progress dialog; see DeviceDialogs.h.
+#include "ResourceIds.h"
 #include "device/ui/DeviceDialogs.h"
 #include "shell/ui/DialogLayout.h"
 
@@ -11,9 +12,9 @@ CTransmittingDataBlocksDialog::CTransmittingDataBlocksDialog(QWidget* owner)
     : QDialog(owner), m_owner(owner)
 {
     QWidget* form = LoadDialogLayout(5037, this);
-    m_percent = Control<QLabel>(form, 1327);
-    m_bar = Control<QProgressBar>(form, 1328);
-    connect(Control<QPushButton>(form, 2), &QPushButton::clicked, this,
+    m_percent = Control<QLabel>(form, IdcTransmittingDataPercent);
+    m_bar = Control<QProgressBar>(form, IdcTransmittingDataBar);
+    connect(Control<QPushButton>(form, IdcCancel), &QPushButton::clicked, this,
             &CTransmittingDataBlocksDialog::reject);
     SetRange(m_lower, m_upper);
 }

@@ -1,6 +1,7 @@
 // Laying out and drawing the calibration chart.
 #include "graph/ui/AdvCalibrationChart.h"
 
+#include "ResourceIds.h"
 #include "channels/ChanConf.h"
 #include "graph/ui/PaletteSystemColours.h"
 #include "shell/Messages.h"
@@ -39,7 +40,8 @@ QRect RightTopAt(int x, int top)
 } // namespace
 
 CAdvCalibrationChart::CAdvCalibrationChart(QWidget* parent)
-    : QPushButton(parent), m_correctedCaption(LoadString(5648)), m_measuredCaption(LoadString(5649))
+    : QPushButton(parent), m_correctedCaption(LoadString(IdsCorrected)),
+      m_measuredCaption(LoadString(IdsMeasured))
 {
     QFont chartFont(QStringLiteral("DejaVu Sans"));
     chartFont.setStyleHint(QFont::SansSerif);

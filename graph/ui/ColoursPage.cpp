@@ -1,6 +1,7 @@
 // The Colors page; see ColoursPage.h.
 #include "graph/ui/ColoursPage.h"
 
+#include "ResourceIds.h"
 #include "graph/ui/ColourChooser.h"
 #include "graph/ui/PaletteSystemColours.h"
 #include "shell/Messages.h"
@@ -15,8 +16,8 @@ CAppColDialogPage::CAppColDialogPage(const ColourPageValues& values, QWidget* pa
     : QWidget(parent), m_values(values)
 {
     QWidget* form = LoadDialogLayout(5012, this);
-    m_objects = Control<QListWidget>(form, 1185);
-    m_preview = Control<QWidget>(form, 1184);
+    m_objects = Control<QListWidget>(form, IdcColorsObjects);
+    m_preview = Control<QWidget>(form, IdcColorsPreview);
     m_preview->installEventFilter(this);
     for (int i = 0; i < ColourObjectCount; ++i)
         m_objects->addItem(LoadString(ColourSettings::GetColourNameId(i)));
@@ -27,11 +28,11 @@ CAppColDialogPage::CAppColDialogPage(const ColourPageValues& values, QWidget* pa
         if (row >= 0 && row < ColourObjectCount)
             ShowPreview(m_values.colours[std::size_t(row)]);
     });
-    connect(Control<QPushButton>(form, 1181), &QPushButton::clicked, this,
+    connect(Control<QPushButton>(form, IdcColorsChange), &QPushButton::clicked, this,
             &CAppColDialogPage::ChangeColour);
-    connect(Control<QPushButton>(form, 1182), &QPushButton::clicked, this,
+    connect(Control<QPushButton>(form, IdcColorsDefault), &QPushButton::clicked, this,
             &CAppColDialogPage::SetDefault);
-    connect(Control<QPushButton>(form, 1183), &QPushButton::clicked, this,
+    connect(Control<QPushButton>(form, IdcColorsAllDefault), &QPushButton::clicked, this,
             &CAppColDialogPage::SetAllDefault);
 }
 

@@ -1,6 +1,7 @@
 // The Comment dialog; see CommentDialog.h.
 #include "graph/ui/CommentDialog.h"
 
+#include "ResourceIds.h"
 #include "channels/Windows1252.h"
 #include "shell/ui/BitmapAdvCtrl.h"
 #include "shell/ui/DialogLayout.h"
@@ -29,8 +30,8 @@ CCommentDialog::CCommentDialog(const CommentRecord& comment, QWidget* parent)
     : QDialog(parent), m_existing(comment.time != -1)
 {
     QWidget* form = LoadDialogLayout(5035, this);
-    m_text = Control<QLineEdit>(form, 1154);
-    m_delete = Control<QPushButton>(form, 1144);
+    m_text = Control<QLineEdit>(form, IdcCommentText);
+    m_delete = Control<QPushButton>(form, IdcCommentDelete);
     m_icons = new QButtonGroup(this);
     for (int icon = 0; icon < kIconCount; ++icon) {
         auto* button = Control<QRadioButton>(form, kIconChoices[icon].control);
@@ -56,8 +57,8 @@ CCommentDialog::CCommentDialog(const CommentRecord& comment, QWidget* parent)
     connect(m_text, &QLineEdit::textEdited, this, &CCommentDialog::UserChanged);
     connect(m_icons, &QButtonGroup::idClicked, this, &CCommentDialog::UserChanged);
     connect(m_delete, &QPushButton::clicked, this, &CCommentDialog::MarkForDeletion);
-    connect(Control<QPushButton>(form, 1), &QPushButton::clicked, this, &QDialog::accept);
-    connect(Control<QPushButton>(form, 2), &QPushButton::clicked, this, &QDialog::reject);
+    connect(Control<QPushButton>(form, IdcOk), &QPushButton::clicked, this, &QDialog::accept);
+    connect(Control<QPushButton>(form, IdcCancel), &QPushButton::clicked, this, &QDialog::reject);
 }
 
 QString CCommentDialog::Text() const

@@ -1,6 +1,7 @@
 // The Axis Assignment and Format dialog; see FormatDialog.h.
 #include "graph/ui/FormatDialog.h"
 
+#include "ResourceIds.h"
 #include "graph/ViewArrangement.h"
 #include "graph/ui/AdvBitmapButton.h"
 #include "shell/Messages.h"
@@ -27,8 +28,11 @@ enum Column
     LowerColumn,
     ColumnCount
 };
-constexpr unsigned kHeaders[ColumnCount] = {5933, 5932, 5929, 5930, 5931};
-constexpr unsigned kTooltips[ColumnCount] = {5938, 5937, 5934, 5935, 5936};
+constexpr unsigned kHeaders[ColumnCount] = {IdsFormatPanelColumn, IdsFormatLogarithmicColumn,
+                                            IdsFormatChannelsColumn, IdsFormatUpperLimitColumn,
+                                            IdsFormatLowerLimitColumn};
+constexpr unsigned kTooltips[ColumnCount] = {IdsPanelNumber, IdsLogarithmicAxis, IdsChannelsAxis,
+                                             IdsUpperLimitLine, IdsLowerLimitLine};
 
 // Control ids of a side: list, arrow, Delete Channel, Delete Axis, Delete All, and the grid
 // check box of that side.
@@ -55,7 +59,7 @@ CFormatDialog::CFormatDialog(const ViewLayout& current, const IViewChannels& cha
     : QDialog(parent), m_assignment(current, channels), m_channels(channels)
 {
     QWidget* form = LoadDialogLayout(5028, this);
-    m_available = Control<QListWidget>(form, 1252);
+    m_available = Control<QListWidget>(form, IdcAxisAssignmentAvailable);
     for (int ch = 0; ch < ChannelCount; ++ch) {
         if (!channels.IsChannelOn(ch))
             continue;
@@ -83,8 +87,8 @@ CFormatDialog::CFormatDialog(const ViewLayout& current, const IViewChannels& cha
             ShowFlags(RightSide);
         });
     }
-    connect(Control<QPushButton>(form, 1), &QPushButton::clicked, this, &QDialog::accept);
-    connect(Control<QPushButton>(form, 2), &QPushButton::clicked, this, &QDialog::reject);
+    connect(Control<QPushButton>(form, IdcOk), &QPushButton::clicked, this, &QDialog::accept);
+    connect(Control<QPushButton>(form, IdcCancel), &QPushButton::clicked, this, &QDialog::reject);
     UpdateButtons();
 }
 
@@ -163,7 +167,7 @@ void CFormatDialog::FillRows(int side, int selectRow)
         for (int c = 0; c < ColumnCount; ++c)
             table->setItem(r, c, Cell());
         if (row.panel < 0) {
-            table->item(r, ChannelColumn)->setText(LoadString(5941));
+            table->item(r, ChannelColumn)->setText(LoadString(IdsNew));
             continue;
         }
         if (row.first)
@@ -219,10 +223,11 @@ void CFormatDialog::UpdateButtons()
         if (check == AddCheck::OtherUnit) {
             const AxisRow target = m_assignment.Rows(side)[std::size_t(row)];
             const int shown = m_assignment.Layout().channel[target.panel][side][target.position];
-            note = FormatString(9765, {m_channels.GetChannelName(ch), m_channels.GetUnitSymbol(ch),
-                                       m_channels.GetUnitSymbol(shown)});
+            note = FormatString(IdsAxisUnitMismatch,
+                                {m_channels.GetChannelName(ch), m_channels.GetUnitSymbol(ch),
+                                 m_channels.GetUnitSymbol(shown)});
         } else if (check == AddCheck::OnAxis) {
-            note = FormatString(9766, m_channels.GetChannelName(ch));
+            note = FormatString(IdsChannelOnAxisAlready, m_channels.GetChannelName(ch));
         }
         list.note->setText(note);
         list.arrow->setToolTip(note.isEmpty() ? list.arrowTip : note);
@@ -236,11 +241,12 @@ void CFormatDialog::AddSelected(int side)
     switch (m_assignment.CheckAdd(side, row, ch)) {
     case AddCheck::NoFreePanel:
         QMessageBox::information(this, windowTitle(),
-                                 FormatString(5940, QString::number(MaxPanels)));
+                                 FormatString(IdsMaximumNumberPanels, QString::number(MaxPanels)));
         return;
     case AddCheck::AxisFull:
-        QMessageBox::information(this, windowTitle(),
-                                 FormatString(5939, QString::number(MaxAxisChannels)));
+        QMessageBox::information(
+            this, windowTitle(),
+            FormatString(IdsMaximumNumberChannels, QString::number(MaxAxisChannels)));
         return;
     default:
         break;

@@ -1,6 +1,7 @@
 // The Graph Lines page; see GraphLinesPage.h.
 #include "graph/ui/GraphLinesPage.h"
 
+#include "ResourceIds.h"
 #include "channels/ChanConf.h"
 #include "graph/ui/ColourChooser.h"
 #include "graph/ui/PaletteSystemColours.h"
@@ -18,7 +19,9 @@
 namespace {
 
 // The list text of each line-style kind of a channel (%1: the channel's name).
-constexpr unsigned kKindTexts[LineStyleKinds] = {5829, 5830, 5831, 5832, 5828};
+constexpr unsigned kKindTexts[LineStyleKinds] = {IdsInsideLimits, IdsAboveUpperLimit,
+                                                 IdsUnderLowerLimit, IdsLineKindUpperLimit,
+                                                 IdsLineKindLowerLimit};
 constexpr int kLineTypeRowHeight = 20;
 
 // Draws each row of the line type list as its line.
@@ -70,10 +73,10 @@ CCurveColDialogPage::CCurveColDialogPage(const GraphLinesValues& values,
     : QWidget(parent), m_values(values), m_deviceRows(DeviceDefaultChannels(config.DeviceType()))
 {
     QWidget* form = LoadDialogLayout(5022, this);
-    m_objects = Control<QListWidget>(form, 1052);
-    m_lineTypes = Control<QListWidget>(form, 1053);
-    m_preview = Control<QWidget>(form, 1051);
-    m_daylightSaving = Control<QCheckBox>(form, 1050);
+    m_objects = Control<QListWidget>(form, IdcGraphLinesObjects);
+    m_lineTypes = Control<QListWidget>(form, IdcGraphLinesLineTypes);
+    m_preview = Control<QWidget>(form, IdcGraphLinesPreview);
+    m_daylightSaving = Control<QCheckBox>(form, IdcGraphLinesDaylightSaving);
     m_preview->installEventFilter(this);
 
     m_lineTypes->setItemDelegate(new CLineTypeDelegate(m_lineTypes));
@@ -95,11 +98,11 @@ CCurveColDialogPage::CCurveColDialogPage(const GraphLinesValues& values,
     connect(m_lineTypes, &QListWidget::currentRowChanged, this,
             &CCurveColDialogPage::LineTypeSelected);
     connect(m_lineTypes, &QListWidget::itemClicked, this, &CCurveColDialogPage::LineTypeSelected);
-    connect(Control<QPushButton>(form, 1047), &QPushButton::clicked, this,
+    connect(Control<QPushButton>(form, IdcGraphLinesChangeColor), &QPushButton::clicked, this,
             &CCurveColDialogPage::ChangeColour);
-    connect(Control<QPushButton>(form, 1048), &QPushButton::clicked, this,
+    connect(Control<QPushButton>(form, IdcGraphLinesDefault), &QPushButton::clicked, this,
             &CCurveColDialogPage::SetDefault);
-    connect(Control<QPushButton>(form, 1049), &QPushButton::clicked, this,
+    connect(Control<QPushButton>(form, IdcGraphLinesAllDefault), &QPushButton::clicked, this,
             &CCurveColDialogPage::SetAllDefault);
 }
 

@@ -1,6 +1,7 @@
 // The plot window of a panel; see GraphWnd.h.
 #include "graph/ui/GraphWnd.h"
 
+#include "ResourceIds.h"
 #include "channels/ChanConf.h"
 #include "graph/TimeAxis.h"
 #include "graph/ui/AxisWnd.h"
@@ -25,9 +26,7 @@ namespace {
 
 // A dragged rectangle smaller than this in either direction is a click, not a zoom.
 constexpr int kMinZoomRectangle = 10;
-constexpr unsigned kCommentOutsideText = 5962;
 // "Click a channel's picture in the current data bar to show the channel here."
-constexpr unsigned kEmptyViewText = 9790;
 
 // The last readout point, shared by the plot windows of the program.
 struct Readout
@@ -127,7 +126,7 @@ void CGraphWnd::DrawEmptyViewHint(QPainter& painter, const QRect& plot) const
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(15);
     const QFontMetrics metrics(font);
-    const QString text = metrics.elidedText(LoadString(kEmptyViewText), Qt::ElideRight,
+    const QString text = metrics.elidedText(LoadString(IdsEmptyViewHint), Qt::ElideRight,
                                             std::max(plot.width() - 8, 0));
     painter.save();
     painter.setFont(font);
@@ -257,7 +256,7 @@ void CGraphWnd::PlaceComment(QPoint at)
     CLoggerView& view = m_panel.View();
     if (!rect().contains(at)) {
         QMessageBox::information(this, QApplication::applicationDisplayName(),
-                                 LoadString(kCommentOutsideText));
+                                 LoadString(IdsCommentCancelled));
         return;
     }
     CLoggerDoc& document = view.Document();

@@ -1,6 +1,7 @@
 // The Zoom and Range sheet; see ZoomSheet.h.
 #include "graph/ui/ZoomSheet.h"
 
+#include "ResourceIds.h"
 #include "recording/ui/ChooseTimeDialog.h"
 
 #include "channels/ChanConf.h"
@@ -26,12 +27,6 @@
 
 namespace {
 
-constexpr unsigned kSheetTitle = 6120;
-constexpr unsigned kPanelTitle = 6121;
-constexpr unsigned kNoNumber = 9710;
-constexpr unsigned kBeginNotBeforeEnd = 9761;
-constexpr unsigned kLowNotBelowHigh = 9762;
-
 void Refuse(QWidget* parent, QWidget* field, unsigned message)
 {
     QMessageBox::warning(parent, QApplication::applicationDisplayName(), LoadString(message));
@@ -46,8 +41,8 @@ CZoomXDialogPage::CZoomXDialogPage(QWidget* parent) : QWidget(parent)
 {
     QWidget* form = LoadDialogLayout(5044, this);
     setWindowTitle(form->windowTitle());
-    m_begin = Control<QDateTimeEdit>(form, 1396);
-    m_end = Control<QDateTimeEdit>(form, 1413);
+    m_begin = Control<QDateTimeEdit>(form, IdcTimeAxisBegin);
+    m_end = Control<QDateTimeEdit>(form, IdcTimeAxisEnd);
     const QString format = QLocale::system().dateFormat(QLocale::ShortFormat) +
                            QStringLiteral("  ") + LocaleTimeFormat(true);
     for (QDateTimeEdit* picker : {m_begin, m_end}) {
@@ -60,24 +55,24 @@ CZoomXDialogPage::CZoomXDialogPage(QWidget* parent) : QWidget(parent)
         if (RunChooseTimeDialog(m_recordingStart, m_recordingEnd, t, this))
             Show(picker, t);
     };
-    connect(Control<QPushButton>(form, 1390), &QPushButton::clicked, this,
+    connect(Control<QPushButton>(form, IdcTimeAxisChooseBegin), &QPushButton::clicked, this,
             [this, choose] { choose(m_begin); });
-    connect(Control<QPushButton>(form, 1391), &QPushButton::clicked, this,
+    connect(Control<QPushButton>(form, IdcTimeAxisChooseEnd), &QPushButton::clicked, this,
             [this, choose] { choose(m_end); });
 
     const auto now = [] { return ToControlFields(GetCurrentProgramTime()); };
     const auto begin = [this] { return FromPickerTime(m_begin->dateTime()); };
-    connect(Control<QPushButton>(form, 1397), &QPushButton::clicked, this,
+    connect(Control<QPushButton>(form, IdcTimeAxisBeginToday), &QPushButton::clicked, this,
             [this, now] { SetBegin(StartOfDay(now())); });
-    connect(Control<QPushButton>(form, 1399), &QPushButton::clicked, this,
+    connect(Control<QPushButton>(form, IdcTimeAxisBeginStartOfWeek), &QPushButton::clicked, this,
             [this, now] { SetBegin(StartOfWeek(now(), FirstDayOfWeek())); });
-    connect(Control<QPushButton>(form, 1398), &QPushButton::clicked, this,
+    connect(Control<QPushButton>(form, IdcTimeAxisBeginStartOfMonth), &QPushButton::clicked, this,
             [this, now] { SetBegin(StartOfMonth(now())); });
-    connect(Control<QPushButton>(form, 1414), &QPushButton::clicked, this,
+    connect(Control<QPushButton>(form, IdcTimeAxisEndOfDay), &QPushButton::clicked, this,
             [this, begin] { SetEnd(EndOfDay(begin())); });
-    connect(Control<QPushButton>(form, 1416), &QPushButton::clicked, this,
+    connect(Control<QPushButton>(form, IdcTimeAxisEndOfWeek), &QPushButton::clicked, this,
             [this, begin] { SetEnd(EndOfWeek(begin(), FirstDayOfWeek())); });
-    connect(Control<QPushButton>(form, 1415), &QPushButton::clicked, this,
+    connect(Control<QPushButton>(form, IdcTimeAxisEndOfMonth), &QPushButton::clicked, this,
             [this, begin] { SetEnd(EndOfMonth(begin())); });
 }
 
@@ -102,7 +97,7 @@ bool CZoomXDialogPage::Validate()
 {
     if (FromPickerTime(m_begin->dateTime()) < FromPickerTime(m_end->dateTime()))
         return true;
-    Refuse(this, m_end, kBeginNotBeforeEnd);
+    Refuse(this, m_end, IdsBeginNotBeforeEnd);
     return false;
 }
 
@@ -141,7 +136,7 @@ CZoomYDialogPage::CZoomYDialogPage(const CChannelConfig& config, CLoggerView& vi
     : QWidget(parent), m_config(config), m_view(view), m_panel(panel)
 {
     QWidget* form = LoadDialogLayout(5045, this);
-    setWindowTitle(FormatString(kPanelTitle, QString::number(panel + 1)));
+    setWindowTitle(FormatString(IdsYAxisOfPanel, QString::number(panel + 1)));
     for (int side = 0; side < 2; ++side) {
         const SideIds& ids = kSideIds[side];
         SideControls& c = m_controls[std::size_t(side)];
@@ -199,15 +194,15 @@ bool CZoomYDialogPage::Validate()
             continue;
         ValueSpan typed;
         if (!ReadEdit(c.from, typed.low)) {
-            Refuse(this, c.from, kNoNumber);
+            Refuse(this, c.from, IdsPleaseEnterNumber);
             return false;
         }
         if (!ReadEdit(c.to, typed.high)) {
-            Refuse(this, c.to, kNoNumber);
+            Refuse(this, c.to, IdsPleaseEnterNumber);
             return false;
         }
         if (typed.low >= typed.high) {
-            Refuse(this, c.from, kLowNotBelowHigh);
+            Refuse(this, c.from, IdsLowerNotBelowUpper);
             return false;
         }
         s.span = typed;
@@ -271,7 +266,7 @@ CZoomSheet::CZoomSheet(CLoggerView& view, QWidget* parent)
       m_timePage(new CZoomXDialogPage(m_tabs))
 {
     setObjectName(QStringLiteral("ZoomSheet"));
-    setWindowTitle(LoadString(kSheetTitle));
+    setWindowTitle(LoadString(IdsZoomAndRange));
     m_tabs->setObjectName(QStringLiteral("ZoomPages"));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &CZoomSheet::accept);

@@ -1,6 +1,7 @@
 // The main window's toolbar; see AdvToolBar.h.
 #include "mainwnd/ui/AdvToolBar.h"
 
+#include "ResourceIds.h"
 #include "shell/Messages.h"
 #include "shell/Profile.h"
 
@@ -25,7 +26,7 @@ bool IsToggle(int command)
 
 } // namespace
 
-CAdvToolBar::CAdvToolBar(QWidget* parent) : QToolBar(LoadString(6014), parent)
+CAdvToolBar::CAdvToolBar(QWidget* parent) : QToolBar(LoadString(IdsStandard), parent)
 {
     setObjectName(QStringLiteral("Toolbar"));
     setToolButtonStyle(Qt::ToolButtonIconOnly);

@@ -1,6 +1,7 @@
 // The current data bar; see CurDataBar.h.
 #include "mainwnd/ui/CurDataBar.h"
 
+#include "ResourceIds.h"
 #include "channels/ChanConf.h"
 #include "channels/ui/ChannelSymbols.h"
 #include "graph/ColourSettings.h"
@@ -167,7 +168,7 @@ private:
 };
 
 CCurDataBar::CCurDataBar(CChannelConfig& config, const CChannelSymbols& symbols, QWidget* parent)
-    : QDockWidget(LoadString(6013), parent), m_config(config), m_symbols(symbols),
+    : QDockWidget(LoadString(IdsCurrentDataBar), parent), m_config(config), m_symbols(symbols),
       m_tiles(new CCurDataBarTiles(*this))
 {
     setObjectName(QStringLiteral("c5020"));
@@ -177,7 +178,7 @@ CCurDataBar::CCurDataBar(CChannelConfig& config, const CChannelSymbols& symbols,
         button->setObjectName(QStringLiteral("c%1").arg(ButtonId(slot)));
         button->hide();
         if (slot < kCommandButtons) {
-            button->setStatusTip(LoadString(5654));
+            button->setStatusTip(LoadString(IdsAssignChannelToAxisHint));
             connect(button, &QAbstractButton::clicked, this,
                     [this, slot] { Q_EMIT ChannelCommand(ButtonId(slot)); });
         }

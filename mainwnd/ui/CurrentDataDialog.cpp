@@ -1,6 +1,7 @@
 // The Current Data dialog; see CurrentDataDialog.h.
 #include "mainwnd/ui/CurrentDataDialog.h"
 
+#include "ResourceIds.h"
 #include "channels/ChanConf.h"
 #include "channels/ui/ChannelSymbols.h"
 #include "shell/Messages.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr int kListId = 1220;
 enum Column
 {
     NameColumn,
@@ -30,13 +30,14 @@ CCurrentDataDialog::CCurrentDataDialog(const CChannelConfig& config, const CChan
     QWidget* form = LoadDialogLayout(5019, this);
     if (form == nullptr)
         return;
-    if (auto* ok = Control<QPushButton>(form, 1))
+    if (auto* ok = Control<QPushButton>(form, IdcOk))
         connect(ok, &QPushButton::clicked, this, &CCurrentDataDialog::accept);
-    m_list = Control<QTreeWidget>(form, kListId);
+    m_list = Control<QTreeWidget>(form, IdcCurrentDataList);
     if (m_list == nullptr)
         return;
     m_list->setIconSize({CChannelSymbols::kSmall, CChannelSymbols::kSmall});
-    m_list->setHeaderLabels({LoadString(5822), LoadString(5827), LoadString(5823)});
+    m_list->setHeaderLabels(
+        {LoadString(IdsChannelColumn), LoadString(IdsValue), LoadString(IdsRelais)});
     for (int channel = 0; channel < ChannelCount; ++channel) {
         if (!config.IsChannelOn(channel))
             continue;
@@ -69,9 +70,10 @@ void CCurrentDataDialog::FillRow(QTreeWidgetItem* row, int channel, double value
     row->setText(ValueColumn, text);
     const int relay = m_config.GetRelay(channel);
     if (relay <= 0) {
-        row->setText(RelayColumn, LoadString(5824));
+        row->setText(RelayColumn, LoadString(IdsNoValueDash));
     } else {
-        const unsigned state = m_config.GetChannelRelayState(channel) != 0 ? 5826 : 5825;
+        const unsigned state =
+            m_config.GetChannelRelayState(channel) != 0 ? IdsRelayOn : IdsRelayOff;
         row->setText(RelayColumn, FormatString(state, QString::number(relay)));
     }
 }
@@ -83,7 +85,7 @@ void CCurrentDataDialog::FitColumns()
     // The name column also holds the symbol.
     m_list->setColumnWidth(NameColumn, width(m_config.WidestChannelName(width)) + 44);
     m_list->setColumnWidth(ValueColumn, width(m_config.WidestValueText(width)) + 20);
-    m_list->setColumnWidth(RelayColumn, width(FormatString(5825, QStringLiteral("1000"))));
+    m_list->setColumnWidth(RelayColumn, width(FormatString(IdsRelayOff, QStringLiteral("1000"))));
     int total = 2 * m_list->frameWidth() + m_list->verticalScrollBar()->sizeHint().width();
     for (int column = NameColumn; column <= RelayColumn; ++column)
         total += m_list->columnWidth(column);

@@ -1,6 +1,7 @@
 // The Current Data Bar page; see DataBarPage.h.
 #include "mainwnd/ui/DataBarPage.h"
 
+#include "ResourceIds.h"
 #include "channels/ChanConf.h"
 #include "mainwnd/DataBarChoice.h"
 #include "shell/ui/DialogLayout.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr int kWidthControls[] = {1320, 1321, 1322};
+constexpr int kWidthControls[] = {IdcCurrentDataSmall, IdcCurrentDataNormal, IdcCurrentDataWide};
 
 QListWidgetItem* ChannelItem(const CChannelConfig& config, int channel)
 {
@@ -31,13 +32,13 @@ int ChannelOf(const QListWidgetItem* item)
 CDataBarPage::CDataBarPage(const CChannelConfig& config, QWidget* parent) : QWidget(parent)
 {
     QWidget* form = LoadDialogLayout(5021, this);
-    m_available = Control<QListWidget>(form, 1314);
-    m_visible = Control<QListWidget>(form, 1319);
-    m_insert = Control<QPushButton>(form, 1313);
-    m_append = Control<QPushButton>(form, 1317);
-    m_selectAll = Control<QPushButton>(form, 1316);
-    m_delete = Control<QPushButton>(form, 1318);
-    m_deleteAll = Control<QPushButton>(form, 1315);
+    m_available = Control<QListWidget>(form, IdcCurrentDataAvailable);
+    m_visible = Control<QListWidget>(form, IdcCurrentDataVisible);
+    m_insert = Control<QPushButton>(form, IdcCurrentDataInsert);
+    m_append = Control<QPushButton>(form, IdcCurrentDataAppend);
+    m_selectAll = Control<QPushButton>(form, IdcCurrentDataSelectAll);
+    m_delete = Control<QPushButton>(form, IdcCurrentDataDelete);
+    m_deleteAll = Control<QPushButton>(form, IdcCurrentDataDeleteAll);
     m_width = new QButtonGroup(this);
     for (int mode = 0; mode < int(std::size(kWidthControls)); ++mode)
         m_width->addButton(Control<QRadioButton>(form, kWidthControls[mode]), mode);

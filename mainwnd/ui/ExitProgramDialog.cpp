@@ -1,6 +1,7 @@
 // The Exit Program dialog; see ExitProgramDialog.h.
 #include "mainwnd/ui/ExitProgramDialog.h"
 
+#include "ResourceIds.h"
 #include "shell/Messages.h"
 #include "shell/ui/DialogLayout.h"
 
@@ -12,17 +13,17 @@ CExitProgramDialog::CExitProgramDialog(const QString& applicationTitle, QWidget*
     : QDialog(parent)
 {
     QWidget* form = LoadDialogLayout(5025, this);
-    setWindowTitle(FormatString(5839, applicationTitle));
+    setWindowTitle(FormatString(IdsExit, applicationTitle));
     if (form == nullptr)
         return;
     if (auto* icon = form->findChild<QLabel*>(QStringLiteral("icon")))
         icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
-    if (auto* field = Control<QLabel>(form, 1235))
+    if (auto* field = Control<QLabel>(form, IdcExitProgramField))
         field->clear();
-    m_text = Control<QLabel>(form, 1234);
-    if (auto* yes = Control<QPushButton>(form, 6))
+    m_text = Control<QLabel>(form, IdcExitProgramText);
+    if (auto* yes = Control<QPushButton>(form, IdcExitProgramYes))
         connect(yes, &QPushButton::clicked, this, &CExitProgramDialog::accept);
-    if (auto* no = Control<QPushButton>(form, 7))
+    if (auto* no = Control<QPushButton>(form, IdcExitProgramNo))
         connect(no, &QPushButton::clicked, this, &CExitProgramDialog::reject);
     ShowCountdown();
 }
@@ -42,5 +43,5 @@ void CExitProgramDialog::ShowCountdown()
     // The next tick comes within the second, so the text counts the whole seconds left
     // after it.
     if (m_text != nullptr)
-        m_text->setText(FormatString(5837, QString::number(m_countdown - 1)));
+        m_text->setText(FormatString(IdsExitNowCountdown, QString::number(m_countdown - 1)));
 }

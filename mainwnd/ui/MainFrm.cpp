@@ -1,6 +1,7 @@
 // The main window: creation, post-creation start, timer and close sequence; see MainFrm.h.
 #include "mainwnd/ui/MainFrm.h"
 
+#include "ResourceIds.h"
 #include "device/ui/DeviceDialogs.h"
 #include "mainwnd/AmbientPressure.h"
 #include "mainwnd/ui/AdvToolBar.h"
@@ -40,7 +41,7 @@ CMainFrame::CMainFrame(CLoggerApp* app, QWidget* parent)
     setObjectName(QStringLiteral("MainFrame"));
     setCentralWidget(m_documents);
     // The frame resource's first text is the application name shown in the title.
-    setWindowTitle(LoadString(5303).section(u'\n', 0, 0));
+    setWindowTitle(LoadString(IdsProgramName).section(u'\n', 0, 0));
     CreateMenus();
     CreateToolBar();
     CreateStatusBar();
@@ -175,7 +176,7 @@ bool CMainFrame::PostCreate()
     if (m_app == nullptr || !m_liveLoop)
         return false;
     bool proceed = false;
-    const bool completed = GUARDED("MainFrm", 5857, [&] {
+    const bool completed = GUARDED("MainFrm", IdsProgramCannotStart, [&] {
         QDir::setCurrent(m_app->DataPath());
         CMeasuringDeviceProxy& proxy = *m_app->Proxy();
         if (proxy.Open(*this) == 0) {
@@ -184,7 +185,7 @@ bool CMainFrame::PostCreate()
         }
         CChannelConfig& config = *m_app->ChannelConfig();
         if (proxy.IsConnected() && !m_session->IsRecording()) {
-            SetStatusTextId(5820);
+            SetStatusTextId(IdsTransmittingParameterBlock);
             proxy.FillParameterBlock(config.GetRecordingInterval());
             ClearStatusText();
         }
@@ -280,7 +281,7 @@ QString CMainFrame::IdleMessage() const
 {
     if (const CLoggerApp* app = CLoggerApp::Instance(); app && app->Vendor().hasIdleMessage)
         return app->Vendor().idleMessage;
-    return LoadString(57345);
+    return LoadString(IdsReadyPressF1);
 }
 
 void CMainFrame::SetStatusTextId(unsigned textId)

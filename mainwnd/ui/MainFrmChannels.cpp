@@ -3,6 +3,7 @@
 // when that fails.
 #include "mainwnd/ui/MainFrm.h"
 
+#include "ResourceIds.h"
 #include "channels/ui/CalibrationWizard.h"
 #include "channels/ui/EditChannelsDialog.h"
 #include "channels/ui/LimitsDialog.h"
@@ -20,7 +21,7 @@ void CMainFrame::CalibrateCommandHandler()
     CChannelConfig& config = *m_app->ChannelConfig();
     if (!RunCalibrationWizard(config, this))
         return;
-    GUARDED("MainFrm", 5858, [&] {
+    GUARDED("MainFrm", IdsCalibrationCannotFinish, [&] {
         if (!config.Save())
             ThrowFlow("MainFrm", __LINE__, QStringLiteral("The channels cannot be saved."));
         m_liveLoop->LiveUpdate(true);
@@ -34,8 +35,8 @@ void CMainFrame::EditLimits(QWidget* parent)
     CChannelConfig& config = *m_app->ChannelConfig();
     if (!RunLimitsDialog(config, parent))
         return;
-    GUARDED("MainFrm", 5862, [&] {
-        SetStatusTextId(5820);
+    GUARDED("MainFrm", IdsLimitsNotApplied, [&] {
+        SetStatusTextId(IdsTransmittingParameterBlock);
         // Thresholds on the wrong side of their limit move onto it.
         config.Validate();
         config.SetModified();
@@ -60,8 +61,8 @@ void CMainFrame::ChannelsCommandHandler()
         return;
     bool basicChanged = false;
     m_liveLoop->SetLiveEnabled(false);
-    GUARDED("MainFrm", 5859, [&] {
-        SetStatusTextId(5820);
+    GUARDED("MainFrm", IdsChannelConfigurationCannotChange, [&] {
+        SetStatusTextId(IdsTransmittingParameterBlock);
         bool changed[ChannelCount] = {};
         basicChanged = old.CompareBasicSettings(config, changed);
         // A channel that measures something else starts from its sensor's defaults.
@@ -90,5 +91,6 @@ void CMainFrame::ChannelsCommandHandler()
     m_liveLoop->SetLiveEnabled(true);
     m_liveLoop->LiveUpdate(true);
     if (basicChanged)
-        QMessageBox::information(this, QApplication::applicationDisplayName(), LoadString(5655));
+        QMessageBox::information(this, QApplication::applicationDisplayName(),
+                                 LoadString(IdsBasicSettingsChanged));
 }

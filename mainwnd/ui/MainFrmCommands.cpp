@@ -1,6 +1,7 @@
 // The main window's menus and program-level commands with their enabling rules.
 #include "mainwnd/ui/MainFrm.h"
 
+#include "ResourceIds.h"
 #include "device/ui/DeviceDialogs.h"
 #include "mainwnd/AmbientPressure.h"
 #include "mainwnd/ui/CurDataBar.h"
@@ -347,7 +348,7 @@ void CMainFrame::StartRecordingCommandHandler()
             [this, &dialog] { EditLimits(&dialog); });
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const bool stored = GUARDED("MainFrm", 5861, [&] {
+    const bool stored = GUARDED("MainFrm", IdsRecordingCannotStartDevice, [&] {
         config.SetRecordingInterval(dialog.GetInterval());
         // The interval travels with the channels: the next start polls the queue at it.
         config.Save();
@@ -358,8 +359,8 @@ void CMainFrame::StartRecordingCommandHandler()
 
 void CMainFrame::StopRecordingCommandHandler()
 {
-    if (QMessageBox::question(this, QApplication::applicationDisplayName(), LoadString(5979)) ==
-        QMessageBox::No)
+    if (QMessageBox::question(this, QApplication::applicationDisplayName(),
+                              LoadString(IdsStopRecording)) == QMessageBox::No)
         return;
     m_session->Stop();
 }

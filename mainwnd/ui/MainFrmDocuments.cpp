@@ -2,6 +2,7 @@
 // ask of the frame.
 #include "mainwnd/ui/MainFrm.h"
 
+#include "ResourceIds.h"
 #include "graph/ViewLayout.h"
 #include "graph/ui/ChildFrm.h"
 #include "mainwnd/ui/CurDataBar.h"
@@ -15,10 +16,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
-
-namespace {
-constexpr unsigned kLastWindowText = 5651;
-} // namespace
 
 std::vector<CLoggerView*> CMainFrame::ViewsOf(const CLoggerDoc* document) const
 {
@@ -122,7 +119,7 @@ bool CMainFrame::MayCloseWindow(const QMdiSubWindow* window)
     if (file == nullptr) {
         // The recording keeps its last window.
         QMessageBox::information(this, QApplication::applicationDisplayName(),
-                                 LoadString(kLastWindowText));
+                                 LoadString(IdsLastRecordingWindow));
         return false;
     }
     // The last window of a file document closes the document.

@@ -3,6 +3,7 @@
 // dropped on the window.
 #include "mainwnd/ui/MainFrm.h"
 
+#include "ResourceIds.h"
 #include "graph/ui/ChildFrm.h"
 #include "mainwnd/ui/FileDocument.h"
 #include "recording/ui/PromptFileName.h"
@@ -23,14 +24,6 @@
 #include <QUrl>
 
 namespace {
-
-constexpr unsigned kDataFileFilter = 5889;
-constexpr unsigned kDataFileExtension = 5890;
-constexpr unsigned kLoadingText = 5915;
-constexpr unsigned kSaveChangesText = 9780;
-constexpr unsigned kSaveAsTitle = 9781;
-constexpr unsigned kRecordingFileText = 9782;
-constexpr unsigned kOpenTitle = 9783;
 
 // The local files of a drag, or none when anything else is dragged.
 QStringList LocalFiles(const QMimeData* data)
@@ -77,7 +70,7 @@ bool CMainFrame::OpenDocumentFile(const QString& path)
         return true;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    SetStatusTextId(kLoadingText);
+    SetStatusTextId(IdsLoadingDataFile);
     auto file = std::make_unique<CFileDocument>(*this);
     ChannelConfigContext context = m_app->ChannelConfig()->Context();
     // A file's own channels compute nothing live.
@@ -117,7 +110,8 @@ void CMainFrame::FileOpenCommandHandler()
     QString path = m_app->DataPath();
     if (CFileDocument* file = FileDocumentOf(ActiveDocument()))
         path = QFileInfo(file->Path()).absolutePath();
-    if (PromptFileName(path, true, {{kDataFileFilter, kDataFileExtension}}, kOpenTitle, true, this))
+    if (PromptFileName(path, true, {{IdsDataFileFilter, IdsDataFileExtension}}, IdsOpen, true,
+                       this))
         OpenDocumentFile(path);
 }
 
@@ -141,13 +135,13 @@ bool CMainFrame::SaveFileDocument(CFileDocument& file, bool newName)
     if (newName || document.NeedsNewName() || IsRecordingFile(path)) {
         path = QFileInfo(path).absolutePath() + u'/' + document.ProposedFileName();
         for (;;) {
-            if (!PromptFileName(path, false, {{kDataFileFilter, kDataFileExtension}}, kSaveAsTitle,
+            if (!PromptFileName(path, false, {{IdsDataFileFilter, IdsDataFileExtension}}, IdsSaveAs,
                                 false, this))
                 return false;
             if (!IsRecordingFile(path))
                 break;
             QMessageBox::warning(this, QApplication::applicationDisplayName(),
-                                 FormatString(kRecordingFileText, path));
+                                 FormatString(IdsFileBelongsRecording, path));
         }
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -170,7 +164,7 @@ bool CMainFrame::SaveModified(CFileDocument& file)
         return true;
     const QMessageBox::StandardButton answer = QMessageBox::question(
         this, QApplication::applicationDisplayName(),
-        FormatString(kSaveChangesText, QFileInfo(file.Path()).fileName()),
+        FormatString(IdsSaveChanges, QFileInfo(file.Path()).fileName()),
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     if (answer == QMessageBox::Cancel)
         return false;

@@ -2,6 +2,7 @@
 // the data directory and added to the recording.
 #include "mainwnd/ui/MainFrm.h"
 
+#include "ResourceIds.h"
 #include "recording/Import.h"
 #include "recording/ui/ImportSheet.h"
 #include "recording/ui/PromptFileName.h"
@@ -10,7 +11,8 @@
 void CMainFrame::ImportCommandHandler()
 {
     QString path;
-    if (!PromptFileName(path, true, {{5889, 5890}}, 5894, true, this))
+    if (!PromptFileName(path, true, {{IdsDataFileFilter, IdsDataFileExtension}}, IdsImportDataFile,
+                        true, this))
         return;
     // On a new installation the import makes the recording.
     CLoggerDoc* recording = m_session->DocumentForImport();

@@ -2,6 +2,7 @@
 // OK the settings applied in their order.
 #include "mainwnd/ui/MainFrm.h"
 
+#include "ResourceIds.h"
 #include "channels/ui/UnitsPage.h"
 #include "graph/ColourPageValues.h"
 #include "graph/ColourSettings.h"
@@ -62,7 +63,7 @@ void CMainFrame::OptionsCommandHandler(int page)
     const bool accepted = sheet.exec() == QDialog::Accepted;
     if (accepted) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        GUARDED("MainFrm", 5859, [&] {
+        GUARDED("MainFrm", IdsChannelConfigurationCannotChange, [&] {
             if (toolbarPage->ButtonSize() != m_toolBar->GetButtonSize())
                 m_toolBar->SetButtonSize(toolbarPage->ButtonSize());
             const DataBarPageValues bar = barPage->Values();

@@ -1,6 +1,7 @@
 // The Options sheet; see OptionsSheet.h.
 #include "mainwnd/ui/OptionsSheet.h"
 
+#include "ResourceIds.h"
 #include "shell/Messages.h"
 
 #include <QDialogButtonBox>
@@ -8,14 +9,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace {
-constexpr unsigned kTitle = 5978;
-} // namespace
-
 COptionsSheet::COptionsSheet(QWidget* parent) : QDialog(parent), m_tabs(new QTabWidget(this))
 {
     setObjectName(QStringLiteral("OptionsSheet"));
-    setWindowTitle(LoadString(kTitle));
+    setWindowTitle(LoadString(IdsOptions));
     m_tabs->setObjectName(QStringLiteral("OptionsPages"));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &COptionsSheet::accept);

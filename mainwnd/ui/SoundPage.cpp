@@ -1,6 +1,7 @@
 // The Sound page; see SoundPage.h.
 #include "mainwnd/ui/SoundPage.h"
 
+#include "ResourceIds.h"
 #include "channels/ChanConf.h"
 #include "mainwnd/SoundFile.h"
 #include "shell/Messages.h"
@@ -17,12 +18,6 @@
 #include <QToolButton>
 
 namespace {
-
-constexpr unsigned kSoundFilter = 6169;
-constexpr unsigned kSoundExtension = 6170;
-constexpr unsigned kChooseSoundTitle = 6171;
-constexpr unsigned kNotASound = 9740;
-constexpr unsigned kSoundMissing = 9741;
 constexpr int kPlayPicture = 122;
 
 } // namespace
@@ -31,9 +26,9 @@ CSoundPage::CSoundPage(const CChannelConfig& config, const SoundPageValues& soun
     : QWidget(parent), m_values(sounds), m_opened(sounds)
 {
     QWidget* form = LoadDialogLayout(5050, this);
-    m_channels = Control<QListWidget>(form, 1425);
-    m_upper = Control<QLineEdit>(form, 1427);
-    m_lower = Control<QLineEdit>(form, 1426);
+    m_channels = Control<QListWidget>(form, IdcSoundChannels);
+    m_upper = Control<QLineEdit>(form, IdcSoundUpper);
+    m_lower = Control<QLineEdit>(form, IdcSoundLower);
     CAdvBitmap play;
     play.LoadFromResource(kPlayPicture);
     for (const int id : {1431, 1429})
@@ -57,13 +52,13 @@ CSoundPage::CSoundPage(const CChannelConfig& config, const SoundPageValues& soun
             m_values.lower[std::size_t(m_channel)] = text.trimmed();
     });
     connect(m_channels, &QListWidget::currentRowChanged, this, &CSoundPage::ShowChannel);
-    connect(Control<QPushButton>(form, 1430), &QPushButton::clicked, this,
+    connect(Control<QPushButton>(form, IdcSoundBrowseUpper), &QPushButton::clicked, this,
             [this] { Browse(m_upper); });
-    connect(Control<QPushButton>(form, 1428), &QPushButton::clicked, this,
+    connect(Control<QPushButton>(form, IdcSoundBrowseLower), &QPushButton::clicked, this,
             [this] { Browse(m_lower); });
-    connect(Control<QToolButton>(form, 1431), &QToolButton::clicked, this,
+    connect(Control<QToolButton>(form, IdcSoundPlayUpper), &QToolButton::clicked, this,
             [this] { Play(m_upper); });
-    connect(Control<QToolButton>(form, 1429), &QToolButton::clicked, this,
+    connect(Control<QToolButton>(form, IdcSoundPlayLower), &QToolButton::clicked, this,
             [this] { Play(m_lower); });
 
     m_channels->setCurrentRow(0);
@@ -108,11 +103,11 @@ void CSoundPage::ShowChannel(int row)
 
 void CSoundPage::Browse(QLineEdit* field)
 {
-    QFileDialog dialog(this, LoadString(kChooseSoundTitle),
-                       QFileInfo(field->text().trimmed()).path(), LoadString(kSoundFilter));
+    QFileDialog dialog(this, LoadString(IdsChooseSoundFile),
+                       QFileInfo(field->text().trimmed()).path(), LoadString(IdsSoundFileFilter));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(LoadString(kSoundExtension));
+    dialog.setDefaultSuffix(LoadString(IdsSoundFileExtension));
     if (!field->text().trimmed().isEmpty())
         dialog.selectFile(field->text().trimmed());
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
@@ -132,7 +127,7 @@ bool CSoundPage::ReportUnplayable(const QString& file)
     const SoundFileCheck check = CheckSoundFile(file);
     if (check == SoundFileCheck::Playable)
         return false;
-    const unsigned text = check == SoundFileCheck::Missing ? kSoundMissing : kNotASound;
+    const unsigned text = check == SoundFileCheck::Missing ? IdsSoundFileMissing : IdsNotSoundFile;
     QMessageBox::warning(this, QApplication::applicationDisplayName(), FormatString(text, file));
     return true;
 }

@@ -1,6 +1,7 @@
 // The Tool Bar page; see ToolbarPage.h.
 #include "mainwnd/ui/ToolbarPage.h"
 
+#include "ResourceIds.h"
 #include "mainwnd/ui/AdvToolBar.h"
 #include "shell/Messages.h"
 #include "shell/ui/BitmapAdvCtrl.h"
@@ -85,10 +86,10 @@ CToolbarDialogPage::CToolbarDialogPage(CAdvToolBar& toolbar, bool offerPressure,
     : QWidget(parent), m_toolbar(toolbar), m_opened(toolbar.GetButtons()), m_buttons(m_opened)
 {
     QWidget* form = LoadDialogLayout(5042, this);
-    m_commands = Control<QListWidget>(form, 1380);
-    m_positions = Control<QListWidget>(form, 1385);
-    m_description = Control<QLabel>(form, 1383);
-    m_large = Control<QCheckBox>(form, 1387);
+    m_commands = Control<QListWidget>(form, IdcToolBarCommands);
+    m_positions = Control<QListWidget>(form, IdcToolBarPositions);
+    m_description = Control<QLabel>(form, IdcToolBarDescription);
+    m_large = Control<QCheckBox>(form, IdcToolBarLarge);
     for (QListWidget* list : {m_commands, m_positions}) {
         list->setItemDelegate(new CButtonRowDelegate(list));
         list->setUniformItemSizes(true);
@@ -106,13 +107,13 @@ CToolbarDialogPage::CToolbarDialogPage(CAdvToolBar& toolbar, bool offerPressure,
 
     connect(m_commands, &QListWidget::currentRowChanged, this,
             &CToolbarDialogPage::ShowDescription);
-    connect(Control<QPushButton>(form, 1384), &QPushButton::clicked, this,
+    connect(Control<QPushButton>(form, IdcToolBarInsert), &QPushButton::clicked, this,
             &CToolbarDialogPage::Insert);
-    connect(Control<QPushButton>(form, 1378), &QPushButton::clicked, this,
+    connect(Control<QPushButton>(form, IdcToolBarAppend), &QPushButton::clicked, this,
             &CToolbarDialogPage::Append);
-    connect(Control<QPushButton>(form, 1382), &QPushButton::clicked, this,
+    connect(Control<QPushButton>(form, IdcToolBarDelete), &QPushButton::clicked, this,
             &CToolbarDialogPage::Delete);
-    connect(Control<QPushButton>(form, 1381), &QPushButton::clicked, this,
+    connect(Control<QPushButton>(form, IdcToolBarDefault), &QPushButton::clicked, this,
             &CToolbarDialogPage::SetDefault);
 }
 

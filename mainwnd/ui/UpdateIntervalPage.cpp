@@ -1,6 +1,7 @@
 // The Update Interval page; see UpdateIntervalPage.h.
 #include "mainwnd/ui/UpdateIntervalPage.h"
 
+#include "ResourceIds.h"
 #include "shell/Messages.h"
 #include "shell/ui/DialogLayout.h"
 
@@ -9,19 +10,12 @@
 #include <QMessageBox>
 #include <QSlider>
 
-namespace {
-
-constexpr unsigned kSecondsText = 5872;
-constexpr unsigned kEnterIntegerBetween = 61713;
-
-} // namespace
-
 CUpdateIntervalPage::CUpdateIntervalPage(int seconds, int minimum, int maximum, QWidget* parent)
     : QWidget(parent)
 {
     QWidget* form = LoadDialogLayout(5027, this);
-    m_slider = Control<QSlider>(form, 1377);
-    m_field = Control<QLineEdit>(form, 1376);
+    m_slider = Control<QSlider>(form, IdcUpdateIntervalSlider);
+    m_field = Control<QLineEdit>(form, IdcUpdateIntervalField);
     m_slider->setRange(minimum, maximum);
     m_slider->setPageStep(5);
     m_slider->setValue(seconds);
@@ -36,7 +30,8 @@ bool CUpdateIntervalPage::Validate()
     if (ParseField(&seconds))
         return true;
     QMessageBox::warning(this, QApplication::applicationDisplayName(),
-                         FormatString(kEnterIntegerBetween, QString::number(m_slider->minimum()),
+                         FormatString(IdsPleaseEnterIntegerBetween,
+                                      QString::number(m_slider->minimum()),
                                       QString::number(m_slider->maximum())));
     m_field->setFocus();
     m_field->selectAll();
@@ -54,7 +49,7 @@ UpdateIntervalPageValues CUpdateIntervalPage::Values() const
 
 void CUpdateIntervalPage::ShowSeconds(int seconds)
 {
-    m_field->setText(FormatString(kSecondsText, QString::number(seconds)));
+    m_field->setText(FormatString(IdsUpdateSeconds, QString::number(seconds)));
 }
 
 void CUpdateIntervalPage::TakeTypedSeconds()
@@ -70,7 +65,7 @@ void CUpdateIntervalPage::TakeTypedSeconds()
 bool CUpdateIntervalPage::ParseField(int* seconds) const
 {
     QString text = m_field->text().trimmed();
-    const QString shown = LoadString(kSecondsText);
+    const QString shown = LoadString(IdsUpdateSeconds);
     const qsizetype placeholder = shown.indexOf(QStringLiteral("%1"));
     const QString before = shown.left(placeholder).trimmed();
     const QString after = shown.mid(placeholder + 2).trimmed();

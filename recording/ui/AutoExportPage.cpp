@@ -1,6 +1,7 @@
 // The Automatic Export page; see AutoExportPage.h.
 #include "recording/ui/AutoExportPage.h"
 
+#include "ResourceIds.h"
 #include "recording/AutoExport.h"
 #include "shell/Messages.h"
 #include "shell/ui/DialogLayout.h"
@@ -16,22 +17,16 @@
 
 namespace {
 
-constexpr unsigned kChooseExportTitle = 5875;
-constexpr unsigned kAllFilesFilter = 5876;
-constexpr unsigned kFolderUnusable = 9742;
-constexpr unsigned kTextFilter = 9743;
-constexpr unsigned kTextExtension = 9744;
-
 struct ChoiceControl
 {
     ExportChoice choice;
     int control;
 };
 constexpr ChoiceControl kChoices[] = {
-    {ExportChoice::Off, 1015},
-    {ExportChoice::Seconds5, 1012},
-    {ExportChoice::Seconds10, 1013},
-    {ExportChoice::Seconds30, 1014},
+    {ExportChoice::Off, IdcAutomaticExportOff},
+    {ExportChoice::Seconds5, IdcAutomaticExport5Seconds},
+    {ExportChoice::Seconds10, IdcAutomaticExport10Seconds},
+    {ExportChoice::Seconds30, IdcAutomaticExport30Seconds},
 };
 
 } // namespace
@@ -39,11 +34,11 @@ constexpr ChoiceControl kChoices[] = {
 CAutoExportDialogPage::CAutoExportDialogPage(QWidget* parent) : QWidget(parent)
 {
     QWidget* form = LoadDialogLayout(5001, this);
-    m_path = Control<QLineEdit>(form, 1011);
+    m_path = Control<QLineEdit>(form, IdcAutomaticExportPath);
     m_interval = new QButtonGroup(this);
     for (const ChoiceControl& c : kChoices)
         m_interval->addButton(Control<QRadioButton>(form, c.control), int(c.choice));
-    connect(Control<QPushButton>(form, 1010), &QPushButton::clicked, this,
+    connect(Control<QPushButton>(form, IdcAutomaticExportBrowse), &QPushButton::clicked, this,
             &CAutoExportDialogPage::Browse);
     SetSettings(QString(), 0);
 }
@@ -60,7 +55,7 @@ bool CAutoExportDialogPage::Validate()
     if (settings.interval <= 0 || IsExportFolderWritable(settings.path))
         return true;
     QMessageBox::warning(this, QApplication::applicationDisplayName(),
-                         FormatString(kFolderUnusable, settings.path));
+                         FormatString(IdsAutomaticExportFolderUnusable, settings.path));
     m_path->setFocus();
     m_path->selectAll();
     return false;
@@ -77,13 +72,13 @@ AutoExportSettings CAutoExportDialogPage::GetSettings() const
 void CAutoExportDialogPage::Browse()
 {
     const QString current = m_path->text().trimmed();
-    QFileDialog dialog(this, LoadString(kChooseExportTitle), QFileInfo(current).path(),
-                       LoadString(kTextFilter) + QStringLiteral(";;") +
-                           LoadString(kAllFilesFilter));
+    QFileDialog dialog(this, LoadString(IdsChooseAutomaticExportFile), QFileInfo(current).path(),
+                       LoadString(IdsTextFileFilter) + QStringLiteral(";;") +
+                           LoadString(IdsAllFilesFilter));
     // Open kind, but the file need not exist yet: the export creates it.
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(LoadString(kTextExtension));
+    dialog.setDefaultSuffix(LoadString(IdsTextFileExtension));
     if (!current.isEmpty())
         dialog.selectFile(current);
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())

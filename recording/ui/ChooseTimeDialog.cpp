@@ -1,6 +1,7 @@
 // The Choose Time and Date dialog; see ChooseTimeDialog.h.
 #include "recording/ui/ChooseTimeDialog.h"
 
+#include "ResourceIds.h"
 #include "recording/ui/DayTimeChooser.h"
 #include "shell/ui/DialogLayout.h"
 
@@ -11,11 +12,11 @@
 CChooseTimeDialog::CChooseTimeDialog(QWidget* parent) : QDialog(parent)
 {
     LoadDialogLayout(5023, this);
-    m_chooser = new CDayTimeChooser(Control<QCalendarWidget>(this, 1232),
-                                    Control<QDateTimeEdit>(this, 1233), this);
-    if (auto* ok = Control<QPushButton>(this, 1))
+    m_chooser = new CDayTimeChooser(Control<QCalendarWidget>(this, IdcChooseTimeChooser),
+                                    Control<QDateTimeEdit>(this, IdcChooseTimeDateTimeEdit), this);
+    if (auto* ok = Control<QPushButton>(this, IdcOk))
         connect(ok, &QPushButton::clicked, this, &CChooseTimeDialog::accept);
-    if (auto* cancel = Control<QPushButton>(this, 2))
+    if (auto* cancel = Control<QPushButton>(this, IdcCancel))
         connect(cancel, &QPushButton::clicked, this, &CChooseTimeDialog::reject);
 }
 

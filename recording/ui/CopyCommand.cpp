@@ -1,6 +1,7 @@
 // The copy command; see CopyCommand.h.
 #include "recording/ui/CopyCommand.h"
 
+#include "ResourceIds.h"
 #include "channels/Windows1252.h"
 #include "recording/CopyText.h"
 #include "recording/ui/CopySheet.h"
@@ -24,7 +25,7 @@ public:
     }
     void ShowProgress(int percent) override
     {
-        m_showStatus(FormatString(5746, QString::number(percent)));
+        m_showStatus(FormatString(IdsCopyingIntoClipboard, QString::number(percent)));
     }
     void ProcessEvents() override { QCoreApplication::processEvents(); }
 
@@ -106,7 +107,7 @@ void RunCopyCommand(CLoggerDoc& doc, const bool (&initiallyChecked)[ChannelCount
     showStatus(QString());
     if (failed) {
         if (doc.Host() != nullptr)
-            doc.Host()->ShowProblem(LoadString(5852));
+            doc.Host()->ShowProblem(LoadString(IdsCannotCopyData));
         return;
     }
     // The text is in the program's 8-bit code page; the clipboard takes it as Unicode, so

@@ -1,6 +1,7 @@
 // The pages of the copy wizard; see CopyPages.h.
 #include "recording/ui/CopyPages.h"
 
+#include "ResourceIds.h"
 #include "channels/ChanConf.h"
 #include "channels/ui/ChannelSymbols.h"
 #include "recording/ui/DayTimeChooser.h"
@@ -54,7 +55,7 @@ CCopyPage2::CCopyPage2(CopyChoice& choice)
 CCopyPage3::CCopyPage3(CopyChoice& choice) : m_choice(choice)
 {
     LoadDialogLayout(5017, this);
-    m_list = Control<QListWidget>(this, 1163);
+    m_list = Control<QListWidget>(this, IdcCopyStepList);
     const struct
     {
         int id;
@@ -89,9 +90,10 @@ void CCopyPage3::Fill()
             QPixmap picture;
             bool checked;
         } entries[] = {
-            {5813, symbols.Symbol(config.GetSymbolIndex(ch), false), m_choice.columns.value[ch]},
-            {5811, blank, m_choice.columns.upper[ch]},
-            {5812, blank, m_choice.columns.lower[ch]},
+            {IdsCopyValueColumn, symbols.Symbol(config.GetSymbolIndex(ch), false),
+             m_choice.columns.value[ch]},
+            {IdsCopyUpperLimitColumn, blank, m_choice.columns.upper[ch]},
+            {IdsCopyLowerLimitColumn, blank, m_choice.columns.lower[ch]},
         };
         for (const auto& entry : entries) {
             auto* item =
@@ -138,16 +140,16 @@ bool CCopyPage3::validatePage()
 CCopyPage4::CCopyPage4(CopyChoice& choice) : m_choice(choice)
 {
     LoadDialogLayout(5018, this);
-    m_comments = Control<QCheckBox>(this, 1164);
-    m_size = Control<QLabel>(this, 1165);
-    m_warning = Control<QLabel>(this, 1166);
+    m_comments = Control<QCheckBox>(this, IdcCopyStepComments);
+    m_size = Control<QLabel>(this, IdcCopyStepSize);
+    m_warning = Control<QLabel>(this, IdcCopyStepWarning);
 }
 
 void CCopyPage4::initializePage()
 {
     const std::int64_t points = CopyPointCount(m_choice);
-    m_size->setText(
-        FormatString(5819, QString::number(points), QString::number(CopyColumnCount(m_choice))));
+    m_size->setText(FormatString(IdsCopySelectionSize, QString::number(points),
+                                 QString::number(CopyColumnCount(m_choice))));
     m_warning->setVisible(points >= ManyCopyPoints);
 }
 

@@ -1,6 +1,7 @@
 // The Document Properties dialog; see DocumentPropertiesDialog.h.
 #include "recording/ui/DocumentPropertiesDialog.h"
 
+#include "ResourceIds.h"
 #include "device/MeasuringDeviceProxy.h"
 #include "recording/LoggerDoc.h"
 #include "recording/ui/RecordedFilesDialog.h"
@@ -18,13 +19,13 @@ CDocumentPropertiesDialog::CDocumentPropertiesDialog(QWidget* parent) : QDialog(
     QWidget* form = LoadDialogLayout(5033, this);
     if (form == nullptr)
         return;
-    m_lastFileGroup = Control<QGroupBox>(form, 1266);
-    m_recordingGroup = Control<QGroupBox>(form, 1274);
-    m_filesButton = Control<QPushButton>(form, 1263);
+    m_lastFileGroup = Control<QGroupBox>(form, IdcDocumentPropertiesLastFileGroup);
+    m_recordingGroup = Control<QGroupBox>(form, IdcDocumentPropertiesRecordingGroup);
+    m_filesButton = Control<QPushButton>(form, IdcDocumentPropertiesFilesButton);
     if (m_filesButton != nullptr)
         connect(m_filesButton, &QPushButton::clicked, this,
                 &CDocumentPropertiesDialog::ChooseFilesToRemove);
-    if (auto* ok = Control<QPushButton>(form, 1))
+    if (auto* ok = Control<QPushButton>(form, IdcOk))
         connect(ok, &QPushButton::clicked, this, &CDocumentPropertiesDialog::accept);
 }
 
@@ -33,7 +34,7 @@ void CDocumentPropertiesDialog::SetDocument(CLoggerDoc& doc, bool deviceKeepsDat
     m_doc = &doc;
     m_deviceKeepsData = deviceKeepsData;
     const bool recording = doc.IsRecordingDoc();
-    setWindowTitle(LoadString(recording ? 5961 : 5960));
+    setWindowTitle(LoadString(recording ? IdsRecordingProperties : IdsRecordingFileProperties));
     for (const int id : {1267, 1268})
         if (auto* label = Control<QLabel>(this, id))
             label->setVisible(recording && deviceKeepsData);
@@ -64,23 +65,25 @@ void CDocumentPropertiesDialog::ShowTexts()
         last >= 0 && doc.GetFileInfo(last, start, interval, sampleCount, channelCount, name);
     const ProgramTime end = doc.GetEndTime();
     show(1264, known ? doc.GetFile(last).name : QString());
-    show(1265, known ? FormatString(5948, FormatTime(start), FormatTime(end)) : QString());
-    show(1262, known ? FormatString(5945, FormatDuration(interval)) : QString());
-    show(1269, known ? FormatString(5944, QString::number(channelCount)) : QString());
+    show(1265,
+         known ? FormatString(IdsRecordedTime, FormatTime(start), FormatTime(end)) : QString());
+    show(1262, known ? FormatString(IdsInterval, FormatDuration(interval)) : QString());
+    show(1269,
+         known ? FormatString(IdsRecordedChannels, QString::number(channelCount)) : QString());
     QString standalone, standaloneEnd;
     if (known && m_deviceKeepsData) {
         const std::int64_t seconds =
             std::int64_t(CMeasuringDeviceProxy::GetStandaloneCapacity(channelCount)) * interval;
         // The end is the wall-clock time of now plus the standalone time, taken as it reads.
         const ProgramTime now = FromCalendarRecord(ToControlFields(GetCurrentProgramTime()));
-        standalone = FormatString(5942, FormatDuration(seconds));
-        standaloneEnd = FormatString(5943, FormatTime(ProgramTime(now + seconds)));
+        standalone = FormatString(IdsStandaloneTime, FormatDuration(seconds));
+        standaloneEnd = FormatString(IdsStandaloneUntil, FormatTime(ProgramTime(now + seconds)));
     }
     show(1267, standalone);
     show(1268, standaloneEnd);
-    show(1273, FormatString(5948, FormatTime(doc.GetStartTime()), FormatTime(end)));
-    show(1270, FormatString(5946, FormatDuration(doc.GetMinInterval())));
-    show(1271, FormatString(5947, QString::number(doc.GetFileCount())));
+    show(1273, FormatString(IdsRecordedTime, FormatTime(doc.GetStartTime()), FormatTime(end)));
+    show(1270, FormatString(IdsMinimumInterval, FormatDuration(doc.GetMinInterval())));
+    show(1271, FormatString(IdsFiles, QString::number(doc.GetFileCount())));
 }
 
 void CDocumentPropertiesDialog::ChooseFilesToRemove()

@@ -1,6 +1,7 @@
 // The import wizard's steps; see ImportPages.h.
 #include "recording/ui/ImportPages.h"
 
+#include "ResourceIds.h"
 #include "channels/ChanConf.h"
 #include "channels/ui/ChannelAssignmentListBox.h"
 #include "recording/Import.h"
@@ -14,23 +15,30 @@
 CImportPage1::CImportPage1(const ImportSheetData& data)
 {
     QWidget* form = LoadDialogLayout(5029, this);
-    Control<QLabel>(form, 1275)->setText(FormatString(5950, data.path));
-    Control<QLabel>(form, 1276)->setText(FormatString(5944, QString::number(data.channelCount)));
-    Control<QLabel>(form, 1277)
-        ->setText(FormatString(5948, FormatTime(data.start), FormatTime(data.end)));
-    Control<QLabel>(form, 1278)->setText(FormatString(5949, FormatDuration(data.interval)));
-    Control<QLabel>(form, 1279)
+    Control<QLabel>(form, IdcImportFileContents)
+        ->setText(FormatString(IdsFileContainsFollowing, data.path));
+    Control<QLabel>(form, IdcImportFileRecordedChannels)
+        ->setText(FormatString(IdsRecordedChannels, QString::number(data.channelCount)));
+    Control<QLabel>(form, IdcImportFileRecordedTime)
+        ->setText(FormatString(IdsRecordedTime, FormatTime(data.start), FormatTime(data.end)));
+    Control<QLabel>(form, IdcImportFileInterval)
+        ->setText(FormatString(IdsIntervalLine, FormatDuration(data.interval)));
+    Control<QLabel>(form, IdcImportFileCoarserInterval)
         ->setText(data.interval < data.smallestInterval
-                      ? FormatString(5951, FormatDuration(CoarserInterval(data.interval,
-                                                                          data.smallestInterval)))
+                      ? FormatString(
+                            IdsPointsWillRemoved,
+                            FormatDuration(CoarserInterval(data.interval, data.smallestInterval)))
                       : QString());
 }
 
 CImportPage2::CImportPage2()
 {
     QWidget* form = LoadDialogLayout(5030, this);
-    Control<QLabel>(form, 1280)->setText(FormatString(5952, LoadString(5955), LoadString(5954)));
-    Control<QLabel>(form, 1281)->setText(FormatString(5953, LoadString(5652)));
+    Control<QLabel>(form, IdcImportFileColumnListsAll)
+        ->setText(FormatString(IdsColumnListsAll, LoadString(IdsChannelImportedFile),
+                               LoadString(IdsAssigned)));
+    Control<QLabel>(form, IdcImportFileIfYouSelect)
+        ->setText(FormatString(IdsIfYouSelect, LoadString(IdsNone)));
 }
 
 CImportPage3::CImportPage3(ImportSheetData& data, const CChannelConfig& config,
@@ -38,10 +46,11 @@ CImportPage3::CImportPage3(ImportSheetData& data, const CChannelConfig& config,
     : m_data(data), m_config(config), m_symbols(symbols)
 {
     QWidget* form = LoadDialogLayout(5031, this);
-    m_titles = Control<QHeaderView>(form, 1284);
-    m_list = Control<CChannelAssignmentListBox>(form, 1285);
+    m_titles = Control<QHeaderView>(form, IdcImportFileTitles);
+    m_list = Control<CChannelAssignmentListBox>(form, IdcImportFileList);
     auto* titles = new QStandardItemModel(0, 2, this);
-    titles->setHorizontalHeaderLabels({LoadString(5955), LoadString(5954)});
+    titles->setHorizontalHeaderLabels(
+        {LoadString(IdsChannelImportedFile), LoadString(IdsAssigned)});
     m_titles->setModel(titles);
     m_titles->setStretchLastSection(true);
     m_titles->setSectionResizeMode(QHeaderView::Fixed);

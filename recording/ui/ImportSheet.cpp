@@ -1,6 +1,7 @@
 // The import wizard and the import command's questions; see ImportSheet.h.
 #include "recording/ui/ImportSheet.h"
 
+#include "ResourceIds.h"
 #include "recording/ui/ImportPages.h"
 #include "shell/Messages.h"
 
@@ -52,7 +53,7 @@ bool CImportUi::ConfirmOverlap()
 {
     const CNormalCursor pointer;
     return QMessageBox::question(m_parent, QApplication::applicationDisplayName(),
-                                 LoadString(5956)) == QMessageBox::Yes;
+                                 LoadString(IdsRecordingContainsData)) == QMessageBox::Yes;
 }
 
 bool CImportUi::RunWizard(const QString& path, ProgramTime start, ProgramTime end, int interval,

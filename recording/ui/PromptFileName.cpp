@@ -1,15 +1,12 @@
 // The program's file dialog; see PromptFileName.h.
 #include "recording/ui/PromptFileName.h"
 
+#include "ResourceIds.h"
 #include "shell/Messages.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStringList>
-
-namespace {
-constexpr unsigned kAllFilesFilter = 5876;
-} // namespace
 
 bool PromptFileName(QString& path, bool open, const std::vector<FileFilterIds>& filters,
                     unsigned titleId, bool mustExist, QWidget* parent)
@@ -18,7 +15,7 @@ bool PromptFileName(QString& path, bool open, const std::vector<FileFilterIds>& 
     for (const FileFilterIds& filter : filters)
         names << LoadString(filter.first);
     // "*.*" would hide files without an extension here; every file is meant.
-    names << LoadString(kAllFilesFilter).replace(QStringLiteral("*.*"), QStringLiteral("*"));
+    names << LoadString(IdsAllFilesFilter).replace(QStringLiteral("*.*"), QStringLiteral("*"));
     QFileDialog dialog(parent, LoadString(titleId));
     dialog.setNameFilters(names);
     if (!filters.empty())

@@ -1,6 +1,7 @@
 // The Recorded Data dialog; see RecordedDataDialog.h.
 #include "recording/ui/RecordedDataDialog.h"
 
+#include "ResourceIds.h"
 #include "recording/LoggerDoc.h"
 #include "recording/ui/ChooseTimeDialog.h"
 #include "recording/ui/RecordedDataModel.h"
@@ -35,8 +36,8 @@ CRecordedDataDialog::CRecordedDataDialog(QWidget* parent)
     QWidget* form = LoadDialogLayout(5036, this);
     if (form == nullptr)
         return;
-    m_list = Control<QTableView>(form, 1326);
-    m_goTo = Control<QPushButton>(form, 1325);
+    m_list = Control<QTableView>(form, IdcRecordedDataList);
+    m_goTo = Control<QPushButton>(form, IdcRecordedDataGoTo);
     if (m_list != nullptr) {
         m_list->setModel(m_model);
         // Rows of one height: the view never measures the rows of a long recording.
@@ -46,7 +47,7 @@ CRecordedDataDialog::CRecordedDataDialog(QWidget* parent)
     }
     if (m_goTo != nullptr)
         connect(m_goTo, &QPushButton::clicked, this, &CRecordedDataDialog::GoTo);
-    if (auto* close = Control<QPushButton>(form, 1))
+    if (auto* close = Control<QPushButton>(form, IdcOk))
         connect(close, &QPushButton::clicked, this, &CRecordedDataDialog::accept);
 }
 

@@ -1,6 +1,7 @@
 // The table of the Recorded Data dialog; see RecordedDataModel.h.
 #include "recording/ui/RecordedDataModel.h"
 
+#include "ResourceIds.h"
 #include "channels/LimitState.h"
 #include "shell/Messages.h"
 
@@ -48,7 +49,7 @@ QVariant CRecordedDataModel::data(const QModelIndex& index, int role) const
             return {};
         const CRecordedRows::Place place = m_rows.Locate(row);
         if (place.sample < 0)
-            return FormatString(5975, m_rows.GetFile(place.file).name);
+            return FormatString(IdsFile, m_rows.GetFile(place.file).name);
         return FormatTime(m_rows.TimeOfRow(row));
     }
     const PointData* point = PointOf(row);
@@ -67,10 +68,11 @@ QVariant CRecordedDataModel::headerData(int section, Qt::Orientation orientation
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
     if (section == 0)
-        return LoadString(5977);
+        return LoadString(IdsTime);
     const CChannelConfig& config = m_doc->GetChannelConfig();
     const int channel = ChannelOf(section);
-    return FormatString(5976, config.GetChannelName(channel), config.GetUnitSymbol(channel));
+    return FormatString(IdsNameAndSymbol, config.GetChannelName(channel),
+                        config.GetUnitSymbol(channel));
 }
 
 const PointData* CRecordedDataModel::PointOf(int row) const

@@ -1,6 +1,7 @@
 // The Recorded Files dialog; see RecordedFilesDialog.h.
 #include "recording/ui/RecordedFilesDialog.h"
 
+#include "ResourceIds.h"
 #include "recording/LoggerDoc.h"
 #include "shell/Messages.h"
 #include "shell/ProgramTime.h"
@@ -16,11 +17,11 @@ CRecordedFilesDialog::CRecordedFilesDialog(QWidget* parent) : QDialog(parent)
     QWidget* form = LoadDialogLayout(5038, this);
     if (form == nullptr)
         return;
-    m_list = Control<QTreeWidget>(form, 1331);
-    m_removeButton = Control<QPushButton>(form, 1330);
+    m_list = Control<QTreeWidget>(form, IdcRecordedFilesList);
+    m_removeButton = Control<QPushButton>(form, IdcRecordedFilesRemoveButton);
     if (m_list != nullptr) {
-        m_list->setHeaderLabels(
-            {LoadString(5984), LoadString(5982), LoadString(5983), LoadString(5985)});
+        m_list->setHeaderLabels({LoadString(IdsFileColumn), LoadString(IdsFrom), LoadString(IdsTo),
+                                 LoadString(IdsIntervalColumn)});
         connect(m_list, &QTreeWidget::itemSelectionChanged, this, [this] {
             if (m_removeButton != nullptr)
                 m_removeButton->setEnabled(RemovableSelection() >= 0);
@@ -30,9 +31,9 @@ CRecordedFilesDialog::CRecordedFilesDialog(QWidget* parent) : QDialog(parent)
         m_removeButton->setEnabled(false);
         connect(m_removeButton, &QPushButton::clicked, this, &CRecordedFilesDialog::RemoveSelected);
     }
-    if (auto* ok = Control<QPushButton>(form, 1))
+    if (auto* ok = Control<QPushButton>(form, IdcOk))
         connect(ok, &QPushButton::clicked, this, &CRecordedFilesDialog::accept);
-    if (auto* cancel = Control<QPushButton>(form, 2))
+    if (auto* cancel = Control<QPushButton>(form, IdcCancel))
         connect(cancel, &QPushButton::clicked, this, &CRecordedFilesDialog::reject);
 }
 

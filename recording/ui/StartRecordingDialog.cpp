@@ -1,6 +1,7 @@
 // The Start Recording dialog; see StartRecordingDialog.h.
 #include "recording/ui/StartRecordingDialog.h"
 
+#include "ResourceIds.h"
 #include "recording/RecordingInterval.h"
 #include "shell/Messages.h"
 #include "shell/ProgramTime.h"
@@ -22,8 +23,8 @@ CStartRecordingDialog::CStartRecordingDialog(int smallestInterval, int largestIn
     QWidget* form = LoadDialogLayout(5040, this);
     if (form == nullptr)
         return;
-    m_information = Control<QLabel>(form, 1354);
-    m_intervalField = Control<QComboBox>(form, 1355);
+    m_information = Control<QLabel>(form, IdcStartRecordingInformation);
+    m_intervalField = Control<QComboBox>(form, IdcStartRecordingIntervalField);
     if (m_intervalField != nullptr) {
         for (const int seconds : PresetRecordingIntervals(m_smallest, m_largest))
             m_intervalField->addItem(QString::number(seconds));
@@ -31,11 +32,11 @@ CStartRecordingDialog::CStartRecordingDialog(int smallestInterval, int largestIn
         connect(m_intervalField, &QComboBox::editTextChanged, this,
                 &CStartRecordingDialog::ShowDuration);
     }
-    if (auto* ok = Control<QPushButton>(form, 1))
+    if (auto* ok = Control<QPushButton>(form, IdcOk))
         connect(ok, &QPushButton::clicked, this, &CStartRecordingDialog::accept);
-    if (auto* cancel = Control<QPushButton>(form, 2))
+    if (auto* cancel = Control<QPushButton>(form, IdcCancel))
         connect(cancel, &QPushButton::clicked, this, &CStartRecordingDialog::reject);
-    m_limitsButton = Control<QPushButton>(form, 1353);
+    m_limitsButton = Control<QPushButton>(form, IdcStartRecordingLimitsButton);
     if (m_limitsButton != nullptr)
         connect(m_limitsButton, &QPushButton::clicked, this,
                 &CStartRecordingDialog::LimitsRequested);
@@ -82,12 +83,12 @@ void CStartRecordingDialog::accept()
         bool isNumber = false;
         const int seconds = m_intervalField->currentText().trimmed().toInt(&isNumber);
         if (!isNumber) {
-            RejectEntry(LoadString(61712));
+            RejectEntry(LoadString(IdsPleaseEnterInteger));
             return;
         }
         if (seconds < m_smallest || seconds > m_largest) {
-            RejectEntry(
-                FormatString(61713, QString::number(m_smallest), QString::number(m_largest)));
+            RejectEntry(FormatString(IdsPleaseEnterIntegerBetween, QString::number(m_smallest),
+                                     QString::number(m_largest)));
             return;
         }
         m_interval = int(RoundUpToInterval(seconds, m_smallest));

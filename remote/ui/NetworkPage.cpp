@@ -1,6 +1,7 @@
 // The Network page; see NetworkPage.h.
 #include "remote/ui/NetworkPage.h"
 
+#include "ResourceIds.h"
 #include "shell/Messages.h"
 #include "shell/ui/DialogLayout.h"
 
@@ -40,14 +41,6 @@ enum Control
     NewToken = 1524,
     PageAddress = 1525,
 };
-
-constexpr unsigned kBadHttpListen = 9804;
-constexpr unsigned kNoHost = 9840;
-constexpr unsigned kCertificateAndKey = 9841;
-constexpr unsigned kWildcardPrefix = 9842;
-constexpr unsigned kChooseFile = 9843;
-constexpr unsigned kPageAt = 9844;
-constexpr unsigned kPageAtWithToken = 9845;
 
 } // namespace
 
@@ -138,13 +131,14 @@ void CNetworkPage::ShowAddress()
     const QString page = QStringLiteral("http://%1:%2/").arg(host).arg(m_httpPort->value());
     m_pageAddress->setText(
         IsLoopbackAddress(address)
-            ? FormatString(kPageAt, page)
-            : FormatString(kPageAtWithToken, page + QStringLiteral("?token=") + m_token->text()));
+            ? FormatString(IdsPageAt, page)
+            : FormatString(IdsPageAtWithToken, page + QStringLiteral("?token=") + m_token->text()));
 }
 
 void CNetworkPage::Browse(QLineEdit* field)
 {
-    const QString path = QFileDialog::getOpenFileName(this, LoadString(kChooseFile), field->text());
+    const QString path =
+        QFileDialog::getOpenFileName(this, LoadString(IdsChooseFile), field->text());
     if (!path.isEmpty())
         field->setText(path);
 }
@@ -161,12 +155,12 @@ bool CNetworkPage::Validate()
     const RemoteSettings s = Values();
     if (s.mqtt.enabled) {
         if (s.mqtt.host.isEmpty())
-            return Refuse(m_host, LoadString(kNoHost));
+            return Refuse(m_host, LoadString(IdsNoMqttHost));
         if (s.mqtt.tls && s.mqtt.certFile.isEmpty() != s.mqtt.keyFile.isEmpty())
             return Refuse(s.mqtt.certFile.isEmpty() ? m_certFile : m_keyFile,
-                          LoadString(kCertificateAndKey));
+                          LoadString(IdsCertificateAndKey));
         if (s.mqtt.prefix.contains(u'+') || s.mqtt.prefix.contains(u'#'))
-            return Refuse(m_prefix, LoadString(kWildcardPrefix));
+            return Refuse(m_prefix, LoadString(IdsWildcardInPrefix));
         QByteArray password;
         QString problem;
         if (!s.mqtt.passwordFile.isEmpty() &&
@@ -177,7 +171,7 @@ bool CNetworkPage::Validate()
     QString problem;
     if (s.http.enabled &&
         !ParseHttpListen(s.http.address + u':' + QString::number(s.http.port), http, problem))
-        return Refuse(m_address, FormatString(kBadHttpListen, s.http.address));
+        return Refuse(m_address, FormatString(IdsBadHttpListen, s.http.address));
     return true;
 }
 

@@ -1,6 +1,7 @@
 // The web page's pictures; see RecordingPainter.h.
 #include "remote/ui/RecordingPainter.h"
 
+#include "ResourceIds.h"
 #include "channels/ChanConf.h"
 #include "graph/ui/RecordingPicture.h"
 #include "recording/LoggerDoc.h"
@@ -16,7 +17,6 @@ namespace {
 constexpr std::int64_t kDefaultSpan = 3600;
 // Channels drawn when none are asked for: the first ones of the data bar.
 constexpr int kDefaultChannels = 4;
-constexpr unsigned kNoSamples = 9832;
 
 QByteArray Png(const QImage& image)
 {
@@ -42,7 +42,7 @@ QByteArray CRecordingPainter::PaintPng(std::int64_t from, std::int64_t to,
     CLoggerDoc* document = m_recording();
     const std::int64_t bias = StandardTimeBias();
     if (document == nullptr || document->GetFileCount() == 0) {
-        error = LoadString(kNoSamples);
+        error = LoadString(IdsNoSamplesInSpan);
         return QByteArray();
     }
     const ProgramTime end = document->GetEndTime();
@@ -50,7 +50,7 @@ QByteArray CRecordingPainter::PaintPng(std::int64_t from, std::int64_t to,
     const std::int64_t first = from != 0 ? from - bias : last - kDefaultSpan;
     if (!FitsTimeScale(0, first) || !FitsTimeScale(0, last) || last <= first || first > end ||
         last < document->GetStartTime()) {
-        error = LoadString(kNoSamples);
+        error = LoadString(IdsNoSamplesInSpan);
         return QByteArray();
     }
     std::vector<int> shown;

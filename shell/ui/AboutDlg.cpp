@@ -1,6 +1,7 @@
 // The About box; see AboutDlg.h.
 #include "shell/ui/AboutDlg.h"
 
+#include "ResourceIds.h"
 #include "shell/BuildTime.h"
 #include "shell/Logger.h"
 #include "shell/Messages.h"
@@ -54,28 +55,31 @@ CAboutDlg::CAboutDlg(const CLoggerApp& app, QWidget* parent) : QDialog(parent)
     QWidget* form = LoadDialogLayout(5000, this);
     if (form == nullptr)
         return;
-    setWindowTitle(FormatString(5602, FormatVersion(kProgramVersion)));
-    SetText(form, 1001, FormatString(5600, FormatBuildTime(BuildDateTime(), QLocale::system())));
-    SetText(form, 1007, FormatString(5603, app.Resources().FileName()));
-    SetText(form, 1008, FormatString(5604, FormatVersion(app.Resources().Version())));
-    SetText(form, 1009,
-            FormatString(5605, {app.DeviceName(), QString::number(app.Station()),
-                                QString::number(app.SerialPort())}));
-    SetText(form, 1003, QString());
+    setWindowTitle(FormatString(IdsProgramVersion, FormatVersion(kProgramVersion)));
+    SetText(form, IdcAboutBuildTime,
+            FormatString(IdsBuildTime, FormatBuildTime(BuildDateTime(), QLocale::system())));
+    SetText(form, IdcAboutResourceLibraryFile,
+            FormatString(IdsResourceLibraryFile, app.Resources().FileName()));
+    SetText(form, IdcAboutResourceLibraryVersion,
+            FormatString(IdsResourceLibraryVersion, FormatVersion(app.Resources().Version())));
+    SetText(form, IdcAboutDevice,
+            FormatString(IdsDeviceOnPort, {app.DeviceName(), QString::number(app.Station()),
+                                           QString::number(app.SerialPort())}));
+    SetText(form, IdcAboutFirmware, QString());
 
     CAdvBitmap picture;
     const VendorCustomisation& vendor = app.Vendor();
     if (vendor.companyText.isEmpty()) {
         picture.LoadFromResource(100);
     } else {
-        SetText(form, 1002, vendor.companyText);
-        SetText(form, 1000, vendor.addressText);
-        SetText(form, 1005, vendor.phoneText);
+        SetText(form, IdcAboutVendorCompany, vendor.companyText);
+        SetText(form, IdcAboutVendorAddress, vendor.addressText);
+        SetText(form, IdcAboutVendorPhone, vendor.phoneText);
         picture.LoadFromFile(vendor.aboutPicture);
     }
-    if (auto* field = Control<QLabel>(form, 1375))
+    if (auto* field = Control<QLabel>(form, IdcProgramPicture))
         ShowPicture(field, picture);
-    if (auto* ok = Control<QPushButton>(form, 1))
+    if (auto* ok = Control<QPushButton>(form, IdcOk))
         connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 

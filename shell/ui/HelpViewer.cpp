@@ -1,6 +1,7 @@
 // Opening the user manual; see HelpViewer.h.
 #include "shell/ui/HelpViewer.h"
 
+#include "ResourceIds.h"
 #include "shell/ExceptionTools.h"
 #include "shell/HelpFile.h"
 #include "shell/Logger.h"
@@ -20,7 +21,7 @@ void CHelpViewer::Show(int contextId)
     if (m_helpFile.isEmpty())
         m_helpFile = FindHelpFile(m_programDirectory, CResourceLibrary::ConfiguredLanguageId());
     if (m_helpFile.isEmpty()) {
-        ShowProblem(61703);
+        ShowProblem(IdsFailedLaunchHelp);
         return;
     }
     const QUrl contents = QUrl::fromLocalFile(m_helpFile);
@@ -31,7 +32,7 @@ void CHelpViewer::Show(int contextId)
             return;
     }
     if (!QDesktopServices::openUrl(contents))
-        ShowProblem(61703);
+        ShowProblem(IdsFailedLaunchHelp);
 }
 
 void ShowHelp(int contextId)

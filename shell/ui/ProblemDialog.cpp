@@ -1,6 +1,7 @@
 // The problem dialog; see ProblemDialog.h.
 #include "shell/ui/ProblemDialog.h"
 
+#include "ResourceIds.h"
 #include "shell/ui/DialogLayout.h"
 
 #include <QApplication>
@@ -16,21 +17,21 @@ CProblemDialog::CProblemDialog(const QString& message, const QString& log, QWidg
     QWidget* form = LoadDialogLayout(5026, this);
     if (form == nullptr)
         return;
-    if (auto* icon = Control<QLabel>(form, 1239))
+    if (auto* icon = Control<QLabel>(form, IdcProblemIcon))
         icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(32, 32));
-    if (auto* text = Control<QLabel>(form, 1237))
+    if (auto* text = Control<QLabel>(form, IdcProblemText))
         text->setText(message);
-    m_logField = Control<QPlainTextEdit>(form, 1238);
+    m_logField = Control<QPlainTextEdit>(form, IdcProblemLogField);
     if (m_logField != nullptr) {
         m_logField->setPlainText(log.isEmpty() ? QStringLiteral("No Exceptions Logged(!)") : log);
         m_logField->setEnabled(false);
         m_logField->hide();
     }
-    if (auto* details = Control<QPushButton>(form, 1240))
+    if (auto* details = Control<QPushButton>(form, IdcProblemDetails))
         connect(details, &QPushButton::clicked, this, &CProblemDialog::ShowDetails);
-    if (auto* copy = Control<QPushButton>(form, 1236))
+    if (auto* copy = Control<QPushButton>(form, IdcProblemCopy))
         connect(copy, &QPushButton::clicked, this, &CProblemDialog::CopyToClipboard);
-    if (auto* close = Control<QPushButton>(form, 1))
+    if (auto* close = Control<QPushButton>(form, IdcOk))
         connect(close, &QPushButton::clicked, this, &QDialog::accept);
     resize(DialogUnitsToPixels(this, {366, 108}));
 }

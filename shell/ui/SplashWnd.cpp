@@ -1,6 +1,7 @@
 // The splash window; see SplashWnd.h.
 #include "shell/ui/SplashWnd.h"
 
+#include "ResourceIds.h"
 #include "shell/ui/AdvPictureButton.h"
 #include "shell/ui/DialogLayout.h"
 #include "shell/ui/Draw3dFrame.h"
@@ -26,7 +27,7 @@ CSplashWnd::CSplashWnd(const QString& file)
 {
     setModal(false);
     LoadDialogLayout(5041, this);
-    m_picture = Control<CAdvPictureButton>(this, 1375);
+    m_picture = Control<CAdvPictureButton>(this, IdcProgramPicture);
     if (m_picture == nullptr)
         return; // a library without the layout shows an empty frame
     if (file.isEmpty() || !m_picture->LoadFromFile(file))

@@ -120,8 +120,8 @@ struct TableLine
     QString escapedText;
 };
 
-// Reads the table file of the source tree line by line; every line must hold a decimal id, one
-// tab and a text, and the file must end with a line feed.
+// Reads the table file of the source tree line by line; every line must hold a decimal id, a
+// tab, optionally the name code uses and a tab, and a text; the file must end with a line feed.
 std::vector<TableLine> ReadSourceTable()
 {
     QFile file(testing_support::SourceDir() + QStringLiteral("/resources/strings.tsv"));
@@ -133,13 +133,13 @@ std::vector<TableLine> ReadSourceTable()
     int number = 0;
     for (const QString& line : content.split(u'\n', Qt::SkipEmptyParts)) {
         ++number;
-        const qsizetype tab = line.indexOf(u'\t');
-        bool ok = tab > 0;
-        const unsigned id = ok ? line.left(tab).toUInt(&ok, 10) : 0;
-        EXPECT_TRUE(ok && line.indexOf(u'\t', tab + 1) < 0 && tab + 1 < line.size())
+        const QStringList fields = line.split(u'\t');
+        bool ok = fields.size() == 2 || (fields.size() == 3 && !fields[1].isEmpty());
+        const unsigned id = ok ? fields[0].toUInt(&ok, 10) : 0;
+        EXPECT_TRUE(ok && !fields.last().isEmpty())
             << "line " << number << ": " << line.toStdString();
         if (ok)
-            lines.push_back({number, id, line.mid(tab + 1)});
+            lines.push_back({number, id, fields.last()});
     }
     return lines;
 }

@@ -35,6 +35,21 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"argument_with_percent", "%1 %2", {"%2", "b"}, "%2 b"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The build reads a name column between id and text where code uses a text; the program reads
+// the text alone, from tables with and without that column.
+TEST(StringTableParse, ReadsTheTextWithAndWithoutName)
+{
+    const QHash<unsigned, QString> texts =
+        ParseStringTable(u"5303\tTessaro\n"
+                         u"5855\tIdsFileCannotOpen\tFile %1 cannot be opened.\\nProbably full.\r\n"
+                         u"5856\t\tAn empty name\n"
+                         u"name\tIdsNoId\tskipped\n");
+    EXPECT_EQ(texts.size(), 3);
+    EXPECT_EQ(texts.value(5303), QStringLiteral("Tessaro"));
+    EXPECT_EQ(texts.value(5855), QStringLiteral("File %1 cannot be opened.\nProbably full."));
+    EXPECT_EQ(texts.value(5856), QStringLiteral("An empty name"));
+}
+
 TEST(Messages, TextsComeFromTheResourceLibrary)
 {
     EXPECT_EQ(LoadString(5857).toStdString(), "Program cannot be started.");
