@@ -83,7 +83,7 @@ std::optional<qint64> ParseWholeNumber(const QString& text)
 CEditChannelsDialog::CEditChannelsDialog(const CChannelConfig& source, QWidget* parent)
     : QDialog(parent), m_config(source)
 {
-    m_form = LoadDialogLayout(5014, this);
+    m_form = LoadDialogLayout(IddEditChannels, this);
     m_list = Control<QTreeWidget>(m_form, IdcEditChannelsList);
     m_name = Control<QLineEdit>(m_form, IdcEditChannelsName);
     m_symbol = Control<QSpinBox>(m_form, IdcEditChannelsSymbol);

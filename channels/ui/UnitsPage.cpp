@@ -11,7 +11,7 @@
 
 CUnitsDialogPage::CUnitsDialogPage(const CChannelConfig& config, QWidget* parent) : QWidget(parent)
 {
-    QWidget* form = LoadDialogLayout(5043, this);
+    QWidget* form = LoadDialogLayout(IddUnits, this);
     m_channels = Control<QListWidget>(form, IdcUnitsChannels);
     m_units = Control<QListWidget>(form, IdcUnitsUnits);
     for (int ch = 0; ch < ChannelCount; ++ch) {

@@ -1,4 +1,5 @@
 // The Communication Problem dialog: each of its four buttons closes it with its own id.
+#include "ResourceIds.h"
 #include "device/ui/DeviceDialogs.h"
 #include "shell/ui/DialogLayout.h"
 
@@ -11,7 +12,7 @@ class CCommunicationProblemDialog : public QDialog
 public:
     explicit CCommunicationProblemDialog(QWidget* parent) : QDialog(parent)
     {
-        QWidget* form = LoadDialogLayout(5024, this);
+        QWidget* form = LoadDialogLayout(IddCommunicationProblem, this);
         for (const ConnectChoice choice : {ConnectChoice::Retry, ConnectChoice::Interface,
                                            ConnectChoice::Exit, ConnectChoice::Continue}) {
             const int id = static_cast<int>(choice);

@@ -25,7 +25,7 @@ CInterfaceDialog::CInterfaceDialog(CMeasuringDeviceProxy& proxy, bool reconnect,
                                    const QString& devices, QWidget* parent)
     : QDialog(parent), m_proxy(proxy), m_reconnect(reconnect)
 {
-    QWidget* form = LoadDialogLayout(5013, this);
+    QWidget* form = LoadDialogLayout(IddInterface, this);
     m_serial = Control<QComboBox>(form, IdcInterfaceSerial);
     m_relay = Control<QComboBox>(form, IdcInterfaceRelay);
     FillSerialPorts(devices);

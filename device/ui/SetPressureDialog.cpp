@@ -16,7 +16,7 @@ class CSetPressureDialog : public QDialog
 public:
     CSetPressureDialog(int pascal, QWidget* parent) : QDialog(parent), m_pascal(pascal)
     {
-        QWidget* form = LoadDialogLayout(5051, this);
+        QWidget* form = LoadDialogLayout(IddSetPressure, this);
         m_field = Control<QLineEdit>(form, IdcSetPressureField);
         m_field->setText(QString::number(pascal));
         connect(Control<QPushButton>(form, IdcOk), &QPushButton::clicked, this, &QDialog::accept);

@@ -11,7 +11,7 @@
 CTransmittingDataBlocksDialog::CTransmittingDataBlocksDialog(QWidget* owner)
     : QDialog(owner), m_owner(owner)
 {
-    QWidget* form = LoadDialogLayout(5037, this);
+    QWidget* form = LoadDialogLayout(IddTransmittingData, this);
     m_percent = Control<QLabel>(form, IdcTransmittingDataPercent);
     m_bar = Control<QProgressBar>(form, IdcTransmittingDataBar);
     connect(Control<QPushButton>(form, IdcCancel), &QPushButton::clicked, this,

@@ -15,7 +15,7 @@
 CAppColDialogPage::CAppColDialogPage(const ColourPageValues& values, QWidget* parent)
     : QWidget(parent), m_values(values)
 {
-    QWidget* form = LoadDialogLayout(5012, this);
+    QWidget* form = LoadDialogLayout(IddColors, this);
     m_objects = Control<QListWidget>(form, IdcColorsObjects);
     m_preview = Control<QWidget>(form, IdcColorsPreview);
     m_preview->installEventFilter(this);

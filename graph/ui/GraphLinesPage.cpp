@@ -72,7 +72,7 @@ CCurveColDialogPage::CCurveColDialogPage(const GraphLinesValues& values,
                                          const CChannelConfig& config, QWidget* parent)
     : QWidget(parent), m_values(values), m_deviceRows(DeviceDefaultChannels(config.DeviceType()))
 {
-    QWidget* form = LoadDialogLayout(5022, this);
+    QWidget* form = LoadDialogLayout(IddGraphLines, this);
     m_objects = Control<QListWidget>(form, IdcGraphLinesObjects);
     m_lineTypes = Control<QListWidget>(form, IdcGraphLinesLineTypes);
     m_preview = Control<QWidget>(form, IdcGraphLinesPreview);

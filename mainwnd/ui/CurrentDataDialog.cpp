@@ -27,7 +27,7 @@ CCurrentDataDialog::CCurrentDataDialog(const CChannelConfig& config, const CChan
                                        QWidget* parent)
     : QDialog(parent), m_config(config)
 {
-    QWidget* form = LoadDialogLayout(5019, this);
+    QWidget* form = LoadDialogLayout(IddCurrentData, this);
     if (form == nullptr)
         return;
     if (auto* ok = Control<QPushButton>(form, IdcOk))

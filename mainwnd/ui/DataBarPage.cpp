@@ -31,7 +31,7 @@ int ChannelOf(const QListWidgetItem* item)
 
 CDataBarPage::CDataBarPage(const CChannelConfig& config, QWidget* parent) : QWidget(parent)
 {
-    QWidget* form = LoadDialogLayout(5021, this);
+    QWidget* form = LoadDialogLayout(IddCurrentDataBar, this);
     m_available = Control<QListWidget>(form, IdcCurrentDataAvailable);
     m_visible = Control<QListWidget>(form, IdcCurrentDataVisible);
     m_insert = Control<QPushButton>(form, IdcCurrentDataInsert);

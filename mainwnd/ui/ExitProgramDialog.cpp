@@ -12,7 +12,7 @@
 CExitProgramDialog::CExitProgramDialog(const QString& applicationTitle, QWidget* parent)
     : QDialog(parent)
 {
-    QWidget* form = LoadDialogLayout(5025, this);
+    QWidget* form = LoadDialogLayout(IddExitProgram, this);
     setWindowTitle(FormatString(IdsExit, applicationTitle));
     if (form == nullptr)
         return;

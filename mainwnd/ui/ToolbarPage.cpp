@@ -85,7 +85,7 @@ QString Description(const ToolbarCommandRow& row)
 CToolbarDialogPage::CToolbarDialogPage(CAdvToolBar& toolbar, bool offerPressure, QWidget* parent)
     : QWidget(parent), m_toolbar(toolbar), m_opened(toolbar.GetButtons()), m_buttons(m_opened)
 {
-    QWidget* form = LoadDialogLayout(5042, this);
+    QWidget* form = LoadDialogLayout(IddToolBar, this);
     m_commands = Control<QListWidget>(form, IdcToolBarCommands);
     m_positions = Control<QListWidget>(form, IdcToolBarPositions);
     m_description = Control<QLabel>(form, IdcToolBarDescription);

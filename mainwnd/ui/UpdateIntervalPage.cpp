@@ -13,7 +13,7 @@
 CUpdateIntervalPage::CUpdateIntervalPage(int seconds, int minimum, int maximum, QWidget* parent)
     : QWidget(parent)
 {
-    QWidget* form = LoadDialogLayout(5027, this);
+    QWidget* form = LoadDialogLayout(IddUpdateInterval, this);
     m_slider = Control<QSlider>(form, IdcUpdateIntervalSlider);
     m_field = Control<QLineEdit>(form, IdcUpdateIntervalField);
     m_slider->setRange(minimum, maximum);

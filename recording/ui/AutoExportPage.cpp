@@ -33,7 +33,7 @@ constexpr ChoiceControl kChoices[] = {
 
 CAutoExportDialogPage::CAutoExportDialogPage(QWidget* parent) : QWidget(parent)
 {
-    QWidget* form = LoadDialogLayout(5001, this);
+    QWidget* form = LoadDialogLayout(IddAutomaticExport, this);
     m_path = Control<QLineEdit>(form, IdcAutomaticExportPath);
     m_interval = new QButtonGroup(this);
     for (const ChoiceControl& c : kChoices)

@@ -11,7 +11,7 @@
 
 CChooseTimeDialog::CChooseTimeDialog(QWidget* parent) : QDialog(parent)
 {
-    LoadDialogLayout(5023, this);
+    LoadDialogLayout(IddChooseTime, this);
     m_chooser = new CDayTimeChooser(Control<QCalendarWidget>(this, IdcChooseTimeChooser),
                                     Control<QDateTimeEdit>(this, IdcChooseTimeDateTimeEdit), this);
     if (auto* ok = Control<QPushButton>(this, IdcOk))

@@ -14,7 +14,7 @@
 
 CImportPage1::CImportPage1(const ImportSheetData& data)
 {
-    QWidget* form = LoadDialogLayout(5029, this);
+    QWidget* form = LoadDialogLayout(IddImportFileContents, this);
     Control<QLabel>(form, IdcImportFileContents)
         ->setText(FormatString(IdsFileContainsFollowing, data.path));
     Control<QLabel>(form, IdcImportFileRecordedChannels)
@@ -33,7 +33,7 @@ CImportPage1::CImportPage1(const ImportSheetData& data)
 
 CImportPage2::CImportPage2()
 {
-    QWidget* form = LoadDialogLayout(5030, this);
+    QWidget* form = LoadDialogLayout(IddImportFileColumns, this);
     Control<QLabel>(form, IdcImportFileColumnListsAll)
         ->setText(FormatString(IdsColumnListsAll, LoadString(IdsChannelImportedFile),
                                LoadString(IdsAssigned)));
@@ -45,7 +45,7 @@ CImportPage3::CImportPage3(ImportSheetData& data, const CChannelConfig& config,
                            const CChannelSymbols& symbols)
     : m_data(data), m_config(config), m_symbols(symbols)
 {
-    QWidget* form = LoadDialogLayout(5031, this);
+    QWidget* form = LoadDialogLayout(IddImportFileAssignment, this);
     m_titles = Control<QHeaderView>(form, IdcImportFileTitles);
     m_list = Control<CChannelAssignmentListBox>(form, IdcImportFileList);
     auto* titles = new QStandardItemModel(0, 2, this);
@@ -90,5 +90,5 @@ bool CImportPage3::validatePage()
 
 CImportPage4::CImportPage4()
 {
-    LoadDialogLayout(5032, this);
+    LoadDialogLayout(IddImportFileFinish, this);
 }

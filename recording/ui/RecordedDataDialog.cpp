@@ -33,7 +33,7 @@ CRecordedDataDialog::CRecordedDataDialog(QWidget* parent)
     : QDialog(parent), m_model(new CRecordedDataModel(this))
 {
     setSizeGripEnabled(true);
-    QWidget* form = LoadDialogLayout(5036, this);
+    QWidget* form = LoadDialogLayout(IddRecordedData, this);
     if (form == nullptr)
         return;
     m_list = Control<QTableView>(form, IdcRecordedDataList);

@@ -14,7 +14,7 @@
 
 CRecordedFilesDialog::CRecordedFilesDialog(QWidget* parent) : QDialog(parent)
 {
-    QWidget* form = LoadDialogLayout(5038, this);
+    QWidget* form = LoadDialogLayout(IddRecordedFiles, this);
     if (form == nullptr)
         return;
     m_list = Control<QTreeWidget>(form, IdcRecordedFilesList);

@@ -20,7 +20,7 @@ CStartRecordingDialog::CStartRecordingDialog(int smallestInterval, int largestIn
     : QDialog(parent), m_smallest(smallestInterval), m_largest(largestInterval),
       m_interval(smallestInterval)
 {
-    QWidget* form = LoadDialogLayout(5040, this);
+    QWidget* form = LoadDialogLayout(IddStartRecording, this);
     if (form == nullptr)
         return;
     m_information = Control<QLabel>(form, IdcStartRecordingInformation);

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kDialog = 5052;
 enum Control
 {
     MqttOn = 1500,
@@ -47,7 +46,7 @@ enum Control
 CNetworkPage::CNetworkPage(const RemoteSettings& s, const QString& defaultPrefix, QWidget* parent)
     : QWidget(parent)
 {
-    QWidget* form = LoadDialogLayout(kDialog, this);
+    QWidget* form = LoadDialogLayout(IddNetwork, this);
     setWindowTitle(form->windowTitle());
     m_mqttOn = Control<QCheckBox>(form, MqttOn);
     m_host = Control<QLineEdit>(form, Host);

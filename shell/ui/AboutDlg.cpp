@@ -52,7 +52,7 @@ void ShowPicture(QLabel* field, const CAdvBitmap& bitmap)
 
 CAboutDlg::CAboutDlg(const CLoggerApp& app, QWidget* parent) : QDialog(parent)
 {
-    QWidget* form = LoadDialogLayout(5000, this);
+    QWidget* form = LoadDialogLayout(IddAbout, this);
     if (form == nullptr)
         return;
     setWindowTitle(FormatString(IdsProgramVersion, FormatVersion(kProgramVersion)));

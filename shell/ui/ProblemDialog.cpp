@@ -14,7 +14,7 @@
 CProblemDialog::CProblemDialog(const QString& message, const QString& log, QWidget* parent)
     : QDialog(parent), m_message(message), m_log(log)
 {
-    QWidget* form = LoadDialogLayout(5026, this);
+    QWidget* form = LoadDialogLayout(IddProblem, this);
     if (form == nullptr)
         return;
     if (auto* icon = Control<QLabel>(form, IdcProblemIcon))

@@ -26,7 +26,7 @@ CSplashWnd::CSplashWnd(const QString& file)
     : QDialog(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setModal(false);
-    LoadDialogLayout(5041, this);
+    LoadDialogLayout(IddSplash, this);
     m_picture = Control<CAdvPictureButton>(this, IdcProgramPicture);
     if (m_picture == nullptr)
         return; // a library without the layout shows an empty frame

@@ -1,5 +1,5 @@
 // The named ids that code uses hold against the built resource library: every named text loads,
-// every named control sits in each dialog its table row lists.
+// every named control sits in each dialog its table row lists, every named dialog loads.
 #include "ResourceIds.h"
 #include "shell/Messages.h"
 #include "shell/ui/DialogLayout.h"
@@ -31,6 +31,18 @@ TEST(NamedIds, EveryNamedControlIsInItsDialogs)
             EXPECT_NE(Control<QWidget>(form, control.id), nullptr)
                 << control.name << " = " << control.id << " in dialog " << dialogId.toStdString();
         }
+    }
+}
+
+TEST(NamedIds, EveryNamedDialogLoadsItsOwnLayout)
+{
+    ASSERT_GT(std::size(kNamedDialogIds), 40u);
+    for (const NamedDialogId& named : kNamedDialogIds) {
+        QDialog dialog;
+        const QWidget* form = LoadDialogLayout(named.id, &dialog);
+        ASSERT_NE(form, nullptr) << named.name << " = " << named.id;
+        // The layout's top widget carries the dialog id, so the name found the file it says.
+        EXPECT_EQ(form->objectName(), QStringLiteral("d%1").arg(named.id)) << named.name;
     }
 }
 
