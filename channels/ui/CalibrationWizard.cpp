@@ -43,9 +43,10 @@ protected:
 class CCalPageChannel : public CCalPage
 {
 public:
-    explicit CCalPageChannel(CCalibrationSession& session) : CCalPage(5003, session)
+    explicit CCalPageChannel(CCalibrationSession& session)
+        : CCalPage(IddCalibrationChannel, session)
     {
-        m_list = Item<QListWidget>(1117);
+        m_list = Item<QListWidget>(IdcCalibrationChannels);
         for (const int ch : session.Channels()) {
             auto* item = new QListWidgetItem(session.ChannelName(ch), m_list);
             item->setData(Qt::UserRole, ch);
@@ -124,7 +125,8 @@ class CCalPageGraph : public CCalPage
 {
 public:
     CCalPageGraph(int dialogId, CCalibrationSession& session, bool edited)
-        : CCalPage(dialogId, session), m_edited(edited), m_chartWidget(Item<QWidget>(1130)),
+        : CCalPage(dialogId, session), m_edited(edited),
+          m_chartWidget(Item<QWidget>(IdcCalibrationChart)),
           m_chart(dynamic_cast<ICalibrationChart*>(m_chartWidget))
     {
         if (m_chart == nullptr)
@@ -236,8 +238,10 @@ private:
     bool m_changedByUser = false;
 };
 
-constexpr int OldPointIds[4] = {1118, 1119, 1120, 1121};
-constexpr int NewPointIds[4] = {1132, 1133, 1134, 1135};
+constexpr int OldPointIds[4] = {IdcCalibrationOldLowerDefault, IdcCalibrationOldLowerConverted,
+                                IdcCalibrationOldUpperDefault, IdcCalibrationOldUpperConverted};
+constexpr int NewPointIds[4] = {IdcCalibrationNewLowerDefault, IdcCalibrationNewLowerConverted,
+                                IdcCalibrationNewUpperDefault, IdcCalibrationNewUpperConverted};
 
 } // namespace
 
@@ -249,21 +253,34 @@ CCalibrationWizard::CCalibrationWizard(const CChannelConfig& config, QWidget* pa
     using P = CalibrationPoints;
     CCalibrationSession& s = m_session;
     setPage(StepChannel, new CCalPageChannel(s));
-    setPage(StepPrepareAll, new CCalPagePrepare(5049, s, nullptr));
-    setPage(StepSummaryOld, new CCalPageSummary(5010, s, false, OldPointIds, 0));
-    setPage(StepGraphOld, new CCalPageGraph(5005, s, false));
-    setPage(StepPrepareLower, new CCalPagePrepare(5048, s, &P::measuredLow));
+    setPage(StepPrepareAll, new CCalPagePrepare(IddCalibrationPrepareAll, s, nullptr));
+    setPage(StepSummaryOld, new CCalPageSummary(IddCalibrationOldPoints, s, false, OldPointIds, 0));
+    setPage(StepGraphOld, new CCalPageGraph(IddCalibrationOldGraph, s, false));
+    setPage(StepPrepareLower, new CCalPagePrepare(IddCalibrationPrepareLower, s, &P::measuredLow));
     setPage(StepChooseLower,
-            new CCalPageValue(5046, s, {1417, 1418, 1419, 0}, &P::measuredLow, nullptr));
-    setPage(StepSetLower, new CCalPageValue(5007, s, {1127, 1125, 1126, 1124}, &P::correctedLow,
-                                            &P::measuredLow));
-    setPage(StepPrepareUpper, new CCalPagePrepare(5006, s, &P::measuredHigh));
+            new CCalPageValue(IddCalibrationLowerMeasured, s,
+                              {IdcCalibrationLowerMeasuredValue, IdcCalibrationLowerMeasuredSpin,
+                               IdcCalibrationLowerMeasuredUnit, 0},
+                              &P::measuredLow, nullptr));
+    setPage(StepSetLower,
+            new CCalPageValue(IddCalibrationLowerCorrected, s,
+                              {IdcCalibrationLowerCorrectedValue, IdcCalibrationLowerCorrectedSpin,
+                               IdcCalibrationLowerCorrectedUnit, IdcCalibrationLowerDefault},
+                              &P::correctedLow, &P::measuredLow));
+    setPage(StepPrepareUpper, new CCalPagePrepare(IddCalibrationPrepareUpper, s, &P::measuredHigh));
     setPage(StepChooseUpper,
-            new CCalPageValue(5047, s, {1421, 1422, 1423, 0}, &P::measuredHigh, nullptr));
-    setPage(StepSetUpper, new CCalPageValue(5008, s, {1141, 1139, 1140, 1138}, &P::correctedHigh,
-                                            &P::measuredHigh));
-    setPage(StepSummaryNew, new CCalPageSummary(5009, s, true, NewPointIds, 1136));
-    setPage(StepGraphNew, new CCalPageGraph(5004, s, true));
+            new CCalPageValue(IddCalibrationUpperMeasured, s,
+                              {IdcCalibrationUpperMeasuredValue, IdcCalibrationUpperMeasuredSpin,
+                               IdcCalibrationUpperMeasuredUnit, 0},
+                              &P::measuredHigh, nullptr));
+    setPage(StepSetUpper,
+            new CCalPageValue(IddCalibrationUpperCorrected, s,
+                              {IdcCalibrationUpperCorrectedValue, IdcCalibrationUpperCorrectedSpin,
+                               IdcCalibrationUpperCorrectedUnit, IdcCalibrationUpperDefault},
+                              &P::correctedHigh, &P::measuredHigh));
+    setPage(StepSummaryNew, new CCalPageSummary(IddCalibrationNewPoints, s, true, NewPointIds,
+                                                IdcCalibrationNewChannel));
+    setPage(StepGraphNew, new CCalPageGraph(IddCalibrationNewGraph, s, true));
     setStartId(StepChannel);
     connect(this, &QWizard::currentIdChanged, this, &CCalibrationWizard::ShowStep);
     ShowStep(StepChannel);
