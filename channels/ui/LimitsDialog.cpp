@@ -27,18 +27,23 @@ struct FieldControls
     int bar;
 };
 constexpr FieldControls kFieldControls[LimitFieldCount] = {
-    {1293, 1291}, {1290, 1289}, {1288, 1287}, {1300, 1298}, {1295, 1294}, {1297, 1296},
+    {IdcLimitsUpperValue, IdcLimitsUpperSpin},
+    {IdcLimitsUpperOnValue, IdcLimitsUpperOnSpin},
+    {IdcLimitsUpperOffValue, IdcLimitsUpperOffSpin},
+    {IdcLimitsLowerValue, IdcLimitsLowerSpin},
+    {IdcLimitsLowerOnValue, IdcLimitsLowerOnSpin},
+    {IdcLimitsLowerOffValue, IdcLimitsLowerOffSpin},
 };
-constexpr int kUnitLabels[2] = {1292, 1299};
-// "No Relais", then relays 1..8; the button id in the group is the relay number.
-constexpr int kNoRelayButton = 1304;
+constexpr int kUnitLabels[2] = {IdcLimitsUpperUnit, IdcLimitsLowerUnit};
+// "No Relais", then relays 1..8 under the ids that follow it; the button id in the group is the
+// relay number.
 constexpr int kRelayButtons = RelayCount + 1;
 
 } // namespace
 
 CLimitsDialog::CLimitsDialog(QWidget* parent) : QDialog(parent)
 {
-    QWidget* form = LoadDialogLayout(5034, this);
+    QWidget* form = LoadDialogLayout(IddLimits, this);
     m_channels = Control<QListWidget>(form, IdcLimitsAndChannels);
     for (int f = 0; f < LimitFieldCount; ++f) {
         m_edits[f] = Control<QLineEdit>(form, kFieldControls[f].edit);
@@ -52,7 +57,7 @@ CLimitsDialog::CLimitsDialog(QWidget* parent) : QDialog(parent)
         m_units[i] = Control<QLabel>(form, kUnitLabels[i]);
     m_relays = new QButtonGroup(this);
     for (int relay = 0; relay < kRelayButtons; ++relay)
-        m_relays->addButton(Control<QRadioButton>(form, kNoRelayButton + relay), relay);
+        m_relays->addButton(Control<QRadioButton>(form, IdcLimitsNoRelay + relay), relay);
     connect(m_relays, &QButtonGroup::idClicked, this,
             [this](int relay) { m_edit->SetRelay(m_row, relay); });
     connect(m_channels, &QListWidget::currentRowChanged, this, &CLimitsDialog::SelectChannel);
