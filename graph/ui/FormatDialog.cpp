@@ -36,9 +36,12 @@ constexpr unsigned kTooltips[ColumnCount] = {IdsPanelNumber, IdsLogarithmicAxis,
 
 // Control ids of a side: list, arrow, Delete Channel, Delete Axis, Delete All, and the grid
 // check box of that side.
-constexpr int kLeftIds[6] = {1250, 1251, 1246, 1245, 1244, 1242};
-constexpr int kRightIds[6] = {1256, 1257, 1255, 1254, 1253, 1243};
-constexpr int kTimeGrid = 1241;
+constexpr int kLeftIds[6] = {IdcAxisAssignmentLeftList,          IdcAxisAssignmentLeftArrow,
+                             IdcAxisAssignmentLeftDeleteChannel, IdcAxisAssignmentLeftDeleteAxis,
+                             IdcAxisAssignmentLeftDeleteAll,     IdcAxisAssignmentLeftGrid};
+constexpr int kRightIds[6] = {IdcAxisAssignmentRightList,          IdcAxisAssignmentRightArrow,
+                              IdcAxisAssignmentRightDeleteChannel, IdcAxisAssignmentRightDeleteAxis,
+                              IdcAxisAssignmentRightDeleteAll,     IdcAxisAssignmentRightGrid};
 
 QTableWidgetItem* Cell(const QString& text = {})
 {
@@ -58,7 +61,7 @@ CFormatDialog::CFormatDialog(const ViewLayout& current, const IViewChannels& cha
                              QWidget* parent)
     : QDialog(parent), m_assignment(current, channels), m_channels(channels)
 {
-    QWidget* form = LoadDialogLayout(5028, this);
+    QWidget* form = LoadDialogLayout(IddAxisAssignment, this);
     m_available = Control<QListWidget>(form, IdcAxisAssignmentAvailable);
     for (int ch = 0; ch < ChannelCount; ++ch) {
         if (!channels.IsChannelOn(ch))
@@ -73,14 +76,15 @@ CFormatDialog::CFormatDialog(const ViewLayout& current, const IViewChannels& cha
     SetUpList(RightSide, form, kRightIds);
     m_grid[LeftSide] = Control<QCheckBox>(form, kLeftIds[5]);
     m_grid[RightSide] = Control<QCheckBox>(form, kRightIds[5]);
-    m_grid[2] = Control<QCheckBox>(form, kTimeGrid);
+    m_grid[2] = Control<QCheckBox>(form, IdcAxisAssignmentTimeGrid);
     for (int k = 0; k < GridCount; ++k) {
         m_grid[k]->setChecked(current.grid[k] != 0);
         connect(m_grid[k], &QCheckBox::toggled, this,
                 [this, k](bool on) { m_assignment.SetGrid(k, on); });
     }
 
-    for (const auto& [id, on] : {std::pair{1248, true}, std::pair{1247, false}}) {
+    for (const auto& [id, on] : {std::pair{IdcAxisAssignmentAllLimits, true},
+                                 std::pair{IdcAxisAssignmentNoLimits, false}}) {
         connect(Control<QPushButton>(form, id), &QPushButton::clicked, this, [this, on = on] {
             m_assignment.SetAllLimits(on);
             ShowFlags(LeftSide);
