@@ -39,7 +39,7 @@ void Refuse(QWidget* parent, QWidget* field, unsigned message)
 
 CZoomXDialogPage::CZoomXDialogPage(QWidget* parent) : QWidget(parent)
 {
-    QWidget* form = LoadDialogLayout(5044, this);
+    QWidget* form = LoadDialogLayout(IddTimeAxis, this);
     setWindowTitle(form->windowTitle());
     m_begin = Control<QDateTimeEdit>(form, IdcTimeAxisBegin);
     m_end = Control<QDateTimeEdit>(form, IdcTimeAxisEnd);
@@ -125,8 +125,10 @@ struct SideIds
     int from, to, fromSpin, toSpin, fromUnit, toUnit, autoButton;
 };
 constexpr SideIds kSideIds[2] = {
-    {1392, 1409, 1405, 1407, 1393, 1410, 1400},
-    {1394, 1411, 1406, 1408, 1395, 1412, 1401},
+    {IdcYAxisLeftFrom, IdcYAxisLeftTo, IdcYAxisLeftFromSpin, IdcYAxisLeftToSpin,
+     IdcYAxisLeftFromUnit, IdcYAxisLeftToUnit, IdcYAxisLeftAuto},
+    {IdcYAxisRightFrom, IdcYAxisRightTo, IdcYAxisRightFromSpin, IdcYAxisRightToSpin,
+     IdcYAxisRightFromUnit, IdcYAxisRightToUnit, IdcYAxisRightAuto},
 };
 
 } // namespace
@@ -135,7 +137,7 @@ CZoomYDialogPage::CZoomYDialogPage(const CChannelConfig& config, CLoggerView& vi
                                    QWidget* parent)
     : QWidget(parent), m_config(config), m_view(view), m_panel(panel)
 {
-    QWidget* form = LoadDialogLayout(5045, this);
+    QWidget* form = LoadDialogLayout(IddYAxis, this);
     setWindowTitle(FormatString(IdsYAxisOfPanel, QString::number(panel + 1)));
     for (int side = 0; side < 2; ++side) {
         const SideIds& ids = kSideIds[side];
