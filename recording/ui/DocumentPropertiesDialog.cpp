@@ -16,7 +16,7 @@
 
 CDocumentPropertiesDialog::CDocumentPropertiesDialog(QWidget* parent) : QDialog(parent)
 {
-    QWidget* form = LoadDialogLayout(5033, this);
+    QWidget* form = LoadDialogLayout(IddDocumentProperties, this);
     if (form == nullptr)
         return;
     m_lastFileGroup = Control<QGroupBox>(form, IdcDocumentPropertiesLastFileGroup);
@@ -35,7 +35,7 @@ void CDocumentPropertiesDialog::SetDocument(CLoggerDoc& doc, bool deviceKeepsDat
     m_deviceKeepsData = deviceKeepsData;
     const bool recording = doc.IsRecordingDoc();
     setWindowTitle(LoadString(recording ? IdsRecordingProperties : IdsRecordingFileProperties));
-    for (const int id : {1267, 1268})
+    for (const int id : {IdcDocumentPropertiesStandaloneTime, IdcDocumentPropertiesStandaloneUntil})
         if (auto* label = Control<QLabel>(this, id))
             label->setVisible(recording && deviceKeepsData);
     if (m_recordingGroup != nullptr)
@@ -64,11 +64,12 @@ void CDocumentPropertiesDialog::ShowTexts()
     const bool known =
         last >= 0 && doc.GetFileInfo(last, start, interval, sampleCount, channelCount, name);
     const ProgramTime end = doc.GetEndTime();
-    show(1264, known ? doc.GetFile(last).name : QString());
-    show(1265,
+    show(IdcDocumentPropertiesLastFileName, known ? doc.GetFile(last).name : QString());
+    show(IdcDocumentPropertiesLastFileRecordedTime,
          known ? FormatString(IdsRecordedTime, FormatTime(start), FormatTime(end)) : QString());
-    show(1262, known ? FormatString(IdsInterval, FormatDuration(interval)) : QString());
-    show(1269,
+    show(IdcDocumentPropertiesLastFileInterval,
+         known ? FormatString(IdsInterval, FormatDuration(interval)) : QString());
+    show(IdcDocumentPropertiesLastFileChannels,
          known ? FormatString(IdsRecordedChannels, QString::number(channelCount)) : QString());
     QString standalone, standaloneEnd;
     if (known && m_deviceKeepsData) {
@@ -79,11 +80,14 @@ void CDocumentPropertiesDialog::ShowTexts()
         standalone = FormatString(IdsStandaloneTime, FormatDuration(seconds));
         standaloneEnd = FormatString(IdsStandaloneUntil, FormatTime(ProgramTime(now + seconds)));
     }
-    show(1267, standalone);
-    show(1268, standaloneEnd);
-    show(1273, FormatString(IdsRecordedTime, FormatTime(doc.GetStartTime()), FormatTime(end)));
-    show(1270, FormatString(IdsMinimumInterval, FormatDuration(doc.GetMinInterval())));
-    show(1271, FormatString(IdsFiles, QString::number(doc.GetFileCount())));
+    show(IdcDocumentPropertiesStandaloneTime, standalone);
+    show(IdcDocumentPropertiesStandaloneUntil, standaloneEnd);
+    show(IdcDocumentPropertiesRecordingTime,
+         FormatString(IdsRecordedTime, FormatTime(doc.GetStartTime()), FormatTime(end)));
+    show(IdcDocumentPropertiesRecordingMinimumInterval,
+         FormatString(IdsMinimumInterval, FormatDuration(doc.GetMinInterval())));
+    show(IdcDocumentPropertiesRecordingFileCount,
+         FormatString(IdsFiles, QString::number(doc.GetFileCount())));
 }
 
 void CDocumentPropertiesDialog::ChooseFilesToRemove()
