@@ -43,28 +43,29 @@ void CCopyTimePage::cleanupPage()
 }
 
 CCopyPage1::CCopyPage1(CopyChoice& choice)
-    : CCopyTimePage(5015, 1155, 1156, &CopyChoice::from, choice)
+    : CCopyTimePage(IddCopyBegin, IdcCopyStepBeginDay, IdcCopyStepBeginTime, &CopyChoice::from,
+                    choice)
 {
 }
 
 CCopyPage2::CCopyPage2(CopyChoice& choice)
-    : CCopyTimePage(5016, 1157, 1158, &CopyChoice::to, choice)
+    : CCopyTimePage(IddCopyEnd, IdcCopyStepEndDay, IdcCopyStepEndTime, &CopyChoice::to, choice)
 {
 }
 
 CCopyPage3::CCopyPage3(CopyChoice& choice) : m_choice(choice)
 {
-    LoadDialogLayout(5017, this);
+    LoadDialogLayout(IddCopyColumns, this);
     m_list = Control<QListWidget>(this, IdcCopyStepList);
     const struct
     {
         int id;
         std::function<void()> act;
     } buttons[] = {
-        {1160, [this] { SetChecks(true, true, Qt::Checked); }},
-        {1159, [this] { SetChecks(true, true, Qt::Unchecked); }},
-        {1162, [this] { CheckLimitsOfCheckedValues(); }},
-        {1161, [this] { SetChecks(false, true, Qt::Unchecked); }},
+        {IdcCopyStepSelectAll, [this] { SetChecks(true, true, Qt::Checked); }},
+        {IdcCopyStepDeleteAll, [this] { SetChecks(true, true, Qt::Unchecked); }},
+        {IdcCopyStepAllLimits, [this] { CheckLimitsOfCheckedValues(); }},
+        {IdcCopyStepNoLimits, [this] { SetChecks(false, true, Qt::Unchecked); }},
     };
     for (const auto& button : buttons)
         connect(Control<QPushButton>(this, button.id), &QPushButton::clicked, this, button.act);
@@ -139,7 +140,7 @@ bool CCopyPage3::validatePage()
 
 CCopyPage4::CCopyPage4(CopyChoice& choice) : m_choice(choice)
 {
-    LoadDialogLayout(5018, this);
+    LoadDialogLayout(IddCopyFinish, this);
     m_comments = Control<QCheckBox>(this, IdcCopyStepComments);
     m_size = Control<QLabel>(this, IdcCopyStepSize);
     m_warning = Control<QLabel>(this, IdcCopyStepWarning);
