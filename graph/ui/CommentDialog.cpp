@@ -20,7 +20,8 @@ struct IconChoice
     int picture;
 };
 constexpr IconChoice kIconChoices[] = {
-    {1153, 0}, {1149, 5400}, {1150, 5401}, {1151, 5403}, {1152, 5402},
+    {IdcCommentNoIcon, 0},   {IdcCommentIcon1, 5400}, {IdcCommentIcon2, 5401},
+    {IdcCommentIcon3, 5403}, {IdcCommentIcon4, 5402},
 };
 constexpr int kIconCount = int(std::size(kIconChoices));
 
@@ -29,7 +30,7 @@ constexpr int kIconCount = int(std::size(kIconChoices));
 CCommentDialog::CCommentDialog(const CommentRecord& comment, QWidget* parent)
     : QDialog(parent), m_existing(comment.time != -1)
 {
-    QWidget* form = LoadDialogLayout(5035, this);
+    QWidget* form = LoadDialogLayout(IddComment, this);
     m_text = Control<QLineEdit>(form, IdcCommentText);
     m_delete = Control<QPushButton>(form, IdcCommentDelete);
     m_icons = new QButtonGroup(this);
