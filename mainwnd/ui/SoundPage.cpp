@@ -25,13 +25,13 @@ constexpr int kPlayPicture = 122;
 CSoundPage::CSoundPage(const CChannelConfig& config, const SoundPageValues& sounds, QWidget* parent)
     : QWidget(parent), m_values(sounds), m_opened(sounds)
 {
-    QWidget* form = LoadDialogLayout(5050, this);
+    QWidget* form = LoadDialogLayout(IddSound, this);
     m_channels = Control<QListWidget>(form, IdcSoundChannels);
     m_upper = Control<QLineEdit>(form, IdcSoundUpper);
     m_lower = Control<QLineEdit>(form, IdcSoundLower);
     CAdvBitmap play;
     play.LoadFromResource(kPlayPicture);
-    for (const int id : {1431, 1429})
+    for (const int id : {IdcSoundPlayUpper, IdcSoundPlayLower})
         Control<QToolButton>(form, id)->setIcon(QIcon(play.Part({}, play.GetSize())));
 
     for (int ch = 0; ch < ChannelCount; ++ch) {
@@ -63,7 +63,8 @@ CSoundPage::CSoundPage(const CChannelConfig& config, const SoundPageValues& soun
 
     m_channels->setCurrentRow(0);
     // Without a switched-on channel there is nothing to set a sound for.
-    for (const int id : {1427, 1431, 1430, 1426, 1429, 1428})
+    for (const int id : {IdcSoundUpper, IdcSoundPlayUpper, IdcSoundBrowseUpper, IdcSoundLower,
+                         IdcSoundPlayLower, IdcSoundBrowseLower})
         Control<QWidget>(form, id)->setEnabled(m_channels->count() > 0);
 }
 
