@@ -5,18 +5,10 @@
 // drawing code noticing.
 #pragma once
 
+#include "recording/BlockExtremes.h"
 #include "recording/LoggerDoc.h"
 
-#include <cmath>
 #include <span>
-
-// Whether a stored sample holds a value: NoValue marks a missing one, and a file may hold
-// anything, so a value that is not a finite number counts as missing too (an infinity has no
-// place on any axis).
-inline bool HoldsValue(float v)
-{
-    return v != float(NoValue) && std::isfinite(v);
-}
 
 // One column: the samples g * samplesPerColumn ... (g + 1) * samplesPerColumn - 1 of a segment.
 // Samples without a value (HoldsValue) are left out; `present` says whether any value was

@@ -2,7 +2,7 @@
 #include "recording/RecordingSummary.h"
 
 #include "channels/ChannelRecord.h"
-#include "recording/ColumnExtremes.h"
+#include "recording/BlockExtremes.h"
 #include "recording/FileCalls.h"
 #include "recording/LittleEndian.h"
 
@@ -24,9 +24,11 @@ constexpr std::int32_t kLongestName = 4096;
 constexpr qint64 kLargestSummary = 64 * 1024 * 1024;
 constexpr std::int32_t kValuesPerColumn = 3;
 
+// The data file's name in its folder (looked up for every file of a long recording: no file
+// system call).
 QString NameOf(const QString& path)
 {
-    return QFileInfo(path).fileName();
+    return path.mid(path.lastIndexOf(u'/') + 1);
 }
 
 // A column's values as this program writes them: either no value at all (least +infinity,

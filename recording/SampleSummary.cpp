@@ -1,6 +1,7 @@
 // Block extremes of a data file; see SampleSummary.h.
 #include "recording/SampleSummary.h"
 
+#include "recording/BlockExtremes.h"
 #include "recording/ColumnExtremes.h"
 #include "recording/FileCalls.h"
 
@@ -62,23 +63,6 @@ bool FileWrittenWellAfter(int fd, std::int64_t dataModified)
     return ::fstat(fd, &info) == 0 && WrittenWellAfter(Nanoseconds(info.st_mtim), dataModified);
 }
 
-// The least and greatest value of each column over `rows` rows of `columns` floats each, folded
-// into low and high: without a branch per sample, so that the compiler runs the columns through
-// its vector min and max. A sample without a value counts as +infinity for the least and
-// -infinity for the greatest.
-void FoldRows(const float* rows, int count, int columns, float* low, float* high)
-{
-    for (int r = 0; r < count; ++r) {
-        const float* row = rows + std::size_t(r) * std::size_t(columns);
-        for (int c = 0; c < columns; ++c) {
-            const float v = row[c];
-            const bool held = v != float(NoValue) && std::fabs(v) < kNone;
-            low[c] = std::min(low[c], held ? v : kNone);
-            high[c] = std::max(high[c], held ? v : -kNone);
-        }
-    }
-}
-
 // Copies `count` floats of the mapped rows into `out`: the rows lie at any byte offset and in
 // little-endian order.
 void CopySamples(MappedSamples from, std::size_t count, float* out)
@@ -132,7 +116,8 @@ bool ScanExtremes(MappedSamples rows, int stride, int column, std::int64_t begin
     float high = -kNone;
     for (std::int64_t r = begin; r < end; ++r) {
         const float v = rows[std::size_t(r) * std::size_t(stride) + std::size_t(column)];
-        FoldRows(&v, 1, 1, &low, &high);
+        low = std::min(low, ForLeast(v));
+        high = std::max(high, ForGreatest(v));
     }
     if (low > high)
         return false;
@@ -303,16 +288,15 @@ void CSampleSummary::Build()
         m_own1[std::size_t(c)].resize(std::size_t(2 * groups));
     }
     // Block by block, all columns at once: the rows are read once and in order, each block
-    // copied out of the mapping (where the floats lie at any byte offset) and folded row by row.
+    // copied out of the mapping (where the floats lie at any byte offset) and folded.
+    static_assert((BlockRows & (BlockRows - 1)) == 0, "blocks are folded in halves");
     const std::size_t blockValues = std::size_t(BlockRows) * std::size_t(m_columns);
     std::vector<float> samples(blockValues);
-    std::vector<float> low(static_cast<std::size_t>(m_columns));
-    std::vector<float> high(static_cast<std::size_t>(m_columns));
+    std::vector<float> low(blockValues);
+    std::vector<float> high(blockValues);
     for (std::int64_t block = m_blocks; block < blocks; ++block) {
         CopySamples(m_rows + std::size_t(block) * blockValues, blockValues, samples.data());
-        std::fill(low.begin(), low.end(), kNone);
-        std::fill(high.begin(), high.end(), -kNone);
-        FoldRows(samples.data(), BlockRows, m_columns, low.data(), high.data());
+        BlockExtremes(samples.data(), BlockRows, m_columns, low.data(), high.data());
         for (int c = 0; c < m_columns; ++c) {
             m_own0[std::size_t(c)][std::size_t(2 * block)] = low[std::size_t(c)];
             m_own0[std::size_t(c)][std::size_t(2 * block + 1)] = high[std::size_t(c)];

@@ -141,6 +141,24 @@ void OpenTenThousandFiles(benchmark::State& state)
 }
 BENCHMARK(OpenTenThousandFiles)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The window's first picture of the uneven year (its summaries made by an earlier run): the
+// recording opened from its index and a view of all 6 channels drawn, following the end
+// (Arg 0) or zoomed out over the whole year (Arg 1).
+void OpenUnevenYear(benchmark::State& state)
+{
+    OpenedRecording recording(kUnevenYear);
+    for (auto _ : state) {
+        recording.Open();
+        CLoggerDoc& doc = recording.Doc();
+        DrawnView drawn(doc, kUnevenYear.channels);
+        if (state.range(0) != 0)
+            drawn.View().ZoomTimeToRange(doc.GetStartTime(), doc.GetEndTime());
+        drawn.Render();
+        state.counters["files"] = doc.GetFileCount();
+    }
+}
+BENCHMARK(OpenUnevenYear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // What the recording view adds to one tick of the live loop: a sample of 100 channels appended
 // (its channel values computed from the raw inputs), the view told, following the end, and the
 // new strip painted.
