@@ -153,7 +153,7 @@ public:
     ChannelTable GetChannelTable() const;
 
     // Data access: pointers into the mapped files, valid until the next call of GetSegments
-    // (which unmaps the files read longest ago when more than MappedFilesKept are mapped).
+    // (which unmaps the files read longest ago when more than the bound are mapped).
     // With a column width, a file of the recording that lies wholly in [from, to] and in one
     // column is given whole (DataSegment::whole) and its summaries are made first, in parallel.
     bool GetSegments(ProgramTime from, ProgramTime to, std::vector<DataSegment>& segments,
@@ -211,9 +211,15 @@ public:
     CCopyState& CopyState() { return m_copy; }
     const CCopyState& CopyState() const { return m_copy; }
 
-    // How many data files stay mapped for reading between two calls of GetSegments at most.
-    static constexpr int MappedFilesKept = 128;
-    // The data files mapped for reading now (tests of the bound).
+    // How many data files stay mapped for reading between two calls of GetSegments at most. Only
+    // a file longer than a pixel column is mapped for drawing, so a plot needs at most about one
+    // per pixel column: the bound lies above what the widest screen's plots need at once (fewer
+    // would unmap and map them again at every redraw) and still bounds address space however
+    // long the recording.
+    static constexpr int MappedFilesKept = 4096;
+    // Another bound (a test's small one).
+    void KeepMappedFiles(int count) { m_mappedFilesKept = count; }
+    // The data files mapped for reading now.
     int GetMappedFileCount() const;
 
 private:
@@ -222,8 +228,8 @@ private:
     bool EnsureFileOpen(int i);
     // Maps an open file's samples; a file that cannot be mapped is released and marked failed.
     bool MapForReading(int i);
-    // Unmaps the files read longest ago, down to MappedFilesKept (never the file being
-    // recorded or one whose comments must still be written).
+    // Unmaps the files read longest ago, down to the bound (never the file being recorded or
+    // one whose comments must still be written).
     void UnmapFilesReadLongAgo();
     // Opens and maps file i for reading and sets its summary's rows; false when it cannot be
     // read (marked failed).
@@ -270,6 +276,7 @@ private:
     CRecordingSummary m_wholeFiles;
     bool m_wholeFilesLoaded = false;
     std::uint64_t m_reads = 0; // GetSegments calls so far: the clock of RecordFileEntry::lastRead
+    int m_mappedFilesKept = MappedFilesKept;
 
     // The file being recorded: its mapped rows and their number, or none.
     MappedSamples m_rows;

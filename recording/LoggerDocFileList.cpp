@@ -87,6 +87,8 @@ bool CLoggerDoc::ImportFile(const QString& path, const std::int32_t* assignment,
         const ProgramTime start = entry.start;
         const int interval = entry.interval;
         const auto index = std::size_t(at - m_files.begin());
+        // A file of this name may have been part of the recording before, with other rows.
+        m_wholeFiles.Recheck(path);
         m_files.insert(at, std::move(entry));
         const ChannelMap& map = m_files[index].channelMap;
 

@@ -39,6 +39,9 @@ template <typename Work> void RunInParallel(std::size_t count, const Work& work)
         t.join();
 }
 
+// How many files are mapped at once to make their entries in the recording's summary.
+constexpr std::size_t kFilesSummarisedAtOnce = 64;
+
 // Auto over a span takes every file that lies wholly in it from the recording's summary.
 constexpr ColumnWidth kEveryFileWhole{std::numeric_limits<std::int64_t>::max(), 1};
 
@@ -177,14 +180,14 @@ void CLoggerDoc::UnmapFilesReadLongAgo()
     int count = 0;
     for (int i = 0; i < GetFileCount(); ++i)
         count += unmappable(i) ? 1 : 0;
-    if (count <= MappedFilesKept)
+    if (count <= m_mappedFilesKept)
         return;
     std::vector<std::pair<std::uint64_t, int>> mapped;
     mapped.reserve(std::size_t(count));
     for (int i = 0; i < GetFileCount(); ++i)
         if (unmappable(i))
             mapped.emplace_back(m_files[std::size_t(i)].lastRead, i);
-    const auto end = mapped.begin() + (count - MappedFilesKept);
+    const auto end = mapped.begin() + (count - m_mappedFilesKept);
     std::nth_element(mapped.begin(), end, mapped.end());
     for (auto at = mapped.begin(); at != end; ++at) {
         RecordFileEntry& e = m_files[std::size_t(at->second)];
@@ -224,10 +227,12 @@ void CLoggerDoc::SummariseWholeFiles(int first, int last, ColumnWidth columns)
     for (int f = first; f <= last; ++f)
         if (TakenWhole(f, columns) && WholeFileOf(f, columns) == nullptr)
             missing.push_back(f);
-    // A bounded number of files mapped at a time, each summarised on one of the cores.
-    for (std::size_t begin = 0; begin < missing.size(); begin += MappedFilesKept) {
+    // A few files mapped at a time, each summarised on one of the cores, then unmapped again:
+    // from now on they are taken whole.
+    for (std::size_t begin = 0; begin < missing.size(); begin += kFilesSummarisedAtOnce) {
         std::vector<int> files;
-        for (std::size_t j = begin; j < std::min(missing.size(), begin + MappedFilesKept); ++j) {
+        const std::size_t end = std::min(missing.size(), begin + kFilesSummarisedAtOnce);
+        for (std::size_t j = begin; j < end; ++j) {
             const int f = missing[j];
             const RecordFileEntry& e = m_files[std::size_t(f)];
             // Only an entry that will be found again is worth making.
@@ -247,13 +252,14 @@ void CLoggerDoc::SummariseWholeFiles(int first, int last, ColumnWidth columns)
         });
         for (std::size_t j = 0; j < files.size(); ++j) {
             RecordFileEntry& e = m_files[std::size_t(files[j])];
-            if (done[j] != 0)
-                m_wholeFiles.Set(e.name, std::move(made[j]));
-            // The levels just made are not kept in memory: a column that needs part of the
-            // file reads them from the stored summary.
-            e.summary.reset();
+            if (done[j] == 0)
+                continue;
+            m_wholeFiles.Set(e.name, std::move(made[j]));
+            if (!e.modified) {
+                e.summary.reset();
+                e.file.reset();
+            }
         }
-        UnmapFilesReadLongAgo();
     }
     if (missing.empty())
         return;

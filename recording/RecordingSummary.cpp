@@ -152,6 +152,11 @@ void CRecordingSummary::Set(const QString& path, WholeFileExtremes whole)
     m_changed = true;
 }
 
+void CRecordingSummary::Recheck(const QString& path)
+{
+    m_checked.remove(NameOf(path));
+}
+
 void CRecordingSummary::Store(const QStringList& paths)
 {
     if (!m_changed || m_path.isEmpty())

@@ -29,6 +29,9 @@ public:
     // forgotten).
     const WholeFileExtremes* Find(const QString& path, std::int64_t rows, int columns);
     void Set(const QString& path, WholeFileExtremes whole);
+    // A data file that came (back) into the recording: its entry is checked against the file
+    // again before it is used.
+    void Recheck(const QString& path);
     // Writes the entries of the data files `paths` (those of the recording now) when an entry
     // was set since the summary was read. Nothing when the folder cannot be written.
     void Store(const QStringList& paths);

@@ -425,9 +425,11 @@ TEST_F(ShortFiles, MoreFilesThanOpenDescriptorsAreAllDrawn)
 // mapped only up to a bound: those read longest ago are unmapped and read again when needed.
 TEST_F(ShortFiles, MappedFilesStayBoundedAndTheLeastRecentlyReadGoFirst)
 {
-    constexpr int kFiles = CLoggerDoc::MappedFilesKept + 40;
+    constexpr int kKept = 16;
+    constexpr int kFiles = kKept + 24;
     const auto doc = Recorded(kFiles);
     ASSERT_EQ(doc->GetFileCount(), kFiles);
+    doc->KeepMappedFiles(kKept);
 
     std::vector<DataSegment> segments;
     const auto read = [&](int i) {
@@ -442,7 +444,7 @@ TEST_F(ShortFiles, MappedFilesStayBoundedAndTheLeastRecentlyReadGoFirst)
         most = std::max(most, doc->GetMappedFileCount());
     }
     // The bound, and the file just read beyond it until the next read.
-    EXPECT_EQ(most, CLoggerDoc::MappedFilesKept + 1);
+    EXPECT_EQ(most, kKept + 1);
     // File 0 was unmapped long ago and reads again; the latest files stayed mapped meanwhile.
     EXPECT_EQ(doc->GetFile(0).file, nullptr);
     EXPECT_EQ(read(0), 0.0f);

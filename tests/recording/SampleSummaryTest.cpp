@@ -186,7 +186,6 @@ TEST_F(SampleSummaries, TheRecordingsSummaryIsUsedAgainButNeverTrustedOverTheDat
     // The file is read once to make its entry, then given whole.
     EXPECT_EQ(WholeExtremes(*doc, whole), climbing);
     EXPECT_EQ(whole, 1);
-    EXPECT_EQ(doc->GetMappedFileCount(), 1);
     const QString recording = Data() + "/Summaries/Recording.whole";
     const QByteArray made = fixtures::ReadBytes(recording);
     QHash<QString, WholeFileExtremes> entries;
@@ -194,10 +193,12 @@ TEST_F(SampleSummaries, TheRecordingsSummaryIsUsedAgainButNeverTrustedOverTheDat
     ASSERT_EQ(entries.size(), 1);
     EXPECT_EQ(entries.begin()->rows, 3000);
 
+    // Taken from the stored summary, which is not written again.
     doc = Reopen();
     EXPECT_EQ(WholeExtremes(*doc, whole), climbing);
     EXPECT_EQ(whole, 1);
     EXPECT_EQ(doc->GetMappedFileCount(), 0);
+    EXPECT_EQ(fixtures::ReadBytes(recording), made);
 
     // Damaged, foreign or hostile summaries (a value that is not a number, too many columns, a
     // name running past the end): ignored, the extremes come from the rows, the file is made
@@ -216,7 +217,6 @@ TEST_F(SampleSummaries, TheRecordingsSummaryIsUsedAgainButNeverTrustedOverTheDat
         fixtures::WriteBytes(recording, damaged);
         doc = Reopen();
         EXPECT_EQ(WholeExtremes(*doc, whole), climbing);
-        EXPECT_EQ(doc->GetMappedFileCount(), 1);
         QHash<QString, WholeFileExtremes> again;
         EXPECT_TRUE(CRecordingSummary::Parse(fixtures::ReadBytes(recording), again));
         EXPECT_EQ(again.value(names.front()).values, entries.begin()->values);
@@ -227,14 +227,16 @@ TEST_F(SampleSummaries, TheRecordingsSummaryIsUsedAgainButNeverTrustedOverTheDat
     const QString data = doc->GetFile(0).name;
     ChangeTheFile();
     EXPECT_EQ(WholeExtremes(*doc, whole), std::make_pair(0.0f, 4000.5f));
-    EXPECT_EQ(doc->GetMappedFileCount(), 1);
     Age(data);
     doc = Reopen();
     EXPECT_EQ(WholeExtremes(*doc, whole), std::make_pair(0.0f, 4000.5f));
+    const QByteArray remade = fixtures::ReadBytes(recording);
+    EXPECT_NE(remade, made);
     doc = Reopen();
     EXPECT_EQ(WholeExtremes(*doc, whole), std::make_pair(0.0f, 4000.5f));
     EXPECT_EQ(whole, 1);
     EXPECT_EQ(doc->GetMappedFileCount(), 0);
+    EXPECT_EQ(fixtures::ReadBytes(recording), remade);
 }
 
 // A data file opened on its own gets no summaries folder written beside it.
