@@ -25,6 +25,11 @@ int ReadColumnExtremes(const DataSegment& segment, int channel, int samplesPerCo
         column = {0.0f, 0.0f, 0.0f, false};
         if (!held)
             continue;
+        if (segment.whole != nullptr) {
+            const float* whole = segment.whole + 3 * c;
+            column = {whole[0], whole[1], whole[2], whole[0] <= whole[1]};
+            continue;
+        }
         const int begin = (firstColumn + i) * samplesPerColumn;
         const int end = std::min(segment.rows, begin + samplesPerColumn);
         column.present = SegmentExtremes(segment, c, begin, end, column.min, column.max);
@@ -44,6 +49,13 @@ int ReadColumnExtremes(const DataSegment& segment, int channel, int samplesPerCo
 bool SegmentExtremes(const DataSegment& segment, int column, std::int64_t begin, std::int64_t end,
                      float& min, float& max)
 {
+    if (segment.whole != nullptr) {
+        // A whole file is only ever read whole.
+        const float* whole = segment.whole + 3 * column;
+        min = whole[0];
+        max = whole[1];
+        return whole[0] <= whole[1];
+    }
     if (segment.summary != nullptr)
         return segment.summary->Extremes(column, segment.firstRow + begin, segment.firstRow + end,
                                          min, max);

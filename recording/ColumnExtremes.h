@@ -5,18 +5,10 @@
 // drawing code noticing.
 #pragma once
 
+#include "recording/BlockExtremes.h"
 #include "recording/LoggerDoc.h"
 
-#include <cmath>
 #include <span>
-
-// Whether a stored sample holds a value: NoValue marks a missing one, and a file may hold
-// anything, so a value that is not a finite number counts as missing too (an infinity has no
-// place on any axis).
-inline bool HoldsValue(float v)
-{
-    return v != float(NoValue) && std::isfinite(v);
-}
 
 // One column: the samples g * samplesPerColumn ... (g + 1) * samplesPerColumn - 1 of a segment.
 // Samples without a value (HoldsValue) are left out; `present` says whether any value was
@@ -30,7 +22,8 @@ struct ColumnExtremes
 };
 
 // The extremes of stored column `column` over the rows [begin, end) of `segment`, through the
-// file's block extremes when the segment has them; false when no row there holds a value.
+// file's block extremes when the segment has them, or the whole file's extremes for a segment
+// given whole (which is read whole, whatever the range); false when no row there holds a value.
 bool SegmentExtremes(const DataSegment& segment, int column, std::int64_t begin, std::int64_t end,
                      float& min, float& max);
 
@@ -39,7 +32,8 @@ int CountColumns(int rows, int samplesPerColumn);
 
 // Fills columns[0 ...] with the extremes of channel `channel` for the columns firstColumn,
 // firstColumn + 1, ... of `segment` (samplesPerColumn >= 1), as many as `columns` holds and the
-// segment has; returns how many were filled. A segment without a column for the channel gives
+// segment has; returns how many were filled. A segment given whole fills each column with the
+// whole file's extremes (it lies in one column). A segment without a column for the channel gives
 // columns with no value. Allocates nothing.
 int ReadColumnExtremes(const DataSegment& segment, int channel, int samplesPerColumn,
                        int firstColumn, std::span<ColumnExtremes> columns);

@@ -53,16 +53,25 @@ inline float GetF32(const char* at)
     std::memcpy(&v, &u, 4);
     return v;
 }
-inline void PutF64(char* at, double v)
+inline void PutI64(char* at, std::int64_t v)
 {
-    std::uint64_t u;
-    std::memcpy(&u, &v, 8);
+    const auto u = static_cast<std::uint64_t>(v);
     PutU32(at, static_cast<std::uint32_t>(u));
     PutU32(at + 4, static_cast<std::uint32_t>(u >> 32));
 }
+inline std::int64_t GetI64(const char* at)
+{
+    return static_cast<std::int64_t>(GetU32(at) | (std::uint64_t(GetU32(at + 4)) << 32));
+}
+inline void PutF64(char* at, double v)
+{
+    std::int64_t u;
+    std::memcpy(&u, &v, 8);
+    PutI64(at, u);
+}
 inline double GetF64(const char* at)
 {
-    const std::uint64_t u = GetU32(at) | (std::uint64_t(GetU32(at + 4)) << 32);
+    const std::int64_t u = GetI64(at);
     double v;
     std::memcpy(&v, &u, 8);
     return v;
@@ -84,6 +93,12 @@ public:
         char b[2];
         PutI16(b, v);
         m_out.append(b, 2);
+    }
+    void I64(std::int64_t v)
+    {
+        char b[8];
+        PutI64(b, v);
+        m_out.append(b, 8);
     }
     void F32(float v)
     {
@@ -121,6 +136,7 @@ public:
     explicit Reader(const QByteArray& bytes) : Reader(bytes.constData(), bytes.size()) {}
     std::int32_t I32() { return Take(4) ? GetI32(m_data + m_pos - 4) : 0; }
     std::int16_t I16() { return Take(2) ? GetI16(m_data + m_pos - 2) : 0; }
+    std::int64_t I64() { return Take(8) ? GetI64(m_data + m_pos - 8) : 0; }
     float F32() { return Take(4) ? GetF32(m_data + m_pos - 4) : 0.0f; }
     double F64() { return Take(8) ? GetF64(m_data + m_pos - 8) : 0.0; }
     const char* Bytes(qsizetype size) { return Take(size) ? m_data + m_pos - size : nullptr; }

@@ -1,6 +1,6 @@
 // The recording document: opening, closing and saving, and the recording itself (start,
-// append, rollover, stop). Data access, comments, limits and imports are in
-// LoggerDocData.cpp.
+// append, rollover, stop). The samples and the mapped files are in LoggerDocSamples.cpp, the
+// comments in LoggerDocComments.cpp, removing and importing files in LoggerDocFileList.cpp.
 #include "recording/LoggerDoc.h"
 
 #include "ResourceIds.h"

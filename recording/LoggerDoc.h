@@ -15,6 +15,7 @@
 #include "recording/CopyState.h"
 #include "recording/RecordFile.h"
 #include "recording/RecordIndex.h"
+#include "recording/RecordingSummary.h"
 
 #include <QString>
 #include <algorithm>
@@ -50,6 +51,26 @@ struct DataSegment
     // long ranges (ReadColumnExtremes, GetMinMax); none for a segment made by hand.
     CSampleSummary* summary = nullptr;
     std::int64_t firstRow = 0;
+    // A whole file taken from the recording's summary, without its rows (`first` is empty):
+    // per column its least and greatest value and its last value (least > greatest: none).
+    // Only readers that asked for whole files (GetSegments with a ColumnWidth) get one.
+    const float* whole = nullptr;
+};
+
+// The width of a pixel column of a zoomed-out graph: `timeStep` seconds per division of
+// `divisionWidth` pixels. A reader that draws one bar per column of a file's samples (or takes
+// the extremes of whole files) passes it to GetSegments, which then gives a file that lies in
+// one column as a whole from the recording's summary instead of mapping its rows.
+struct ColumnWidth
+{
+    std::int64_t timeStep = 0; // 0: no columns, every file is read from its rows
+    int divisionWidth = 1;
+
+    // How many samples at `interval` one column holds.
+    std::int64_t SamplesPerColumn(int interval) const
+    {
+        return interval > 0 && divisionWidth > 0 ? timeStep / interval / divisionWidth : 0;
+    }
 };
 
 struct PointData
@@ -131,8 +152,12 @@ public:
     CChannelConfig& GetChannelConfig() const { return *m_config; }
     ChannelTable GetChannelTable() const;
 
-    // Data access: pointers into the mapped files, valid while the document exists.
-    bool GetSegments(ProgramTime from, ProgramTime to, std::vector<DataSegment>& segments);
+    // Data access: pointers into the mapped files, valid until the next call of GetSegments
+    // (which unmaps the files read longest ago when more than the bound are mapped).
+    // With a column width, a file of the recording that lies wholly in [from, to] and in one
+    // column is given whole (DataSegment::whole) and its summaries are made first, in parallel.
+    bool GetSegments(ProgramTime from, ProgramTime to, std::vector<DataSegment>& segments,
+                     ColumnWidth columns = {});
     bool GetMinMax(int channel, ProgramTime from, ProgramTime to, double& min, double& max);
     bool GetPointData(ProgramTime t, PointData& data);
     bool IsTimeCovered(ProgramTime from, ProgramTime to) const;
@@ -186,11 +211,37 @@ public:
     CCopyState& CopyState() { return m_copy; }
     const CCopyState& CopyState() const { return m_copy; }
 
+    // How many data files stay mapped for reading between two calls of GetSegments at most. Only
+    // a file longer than a pixel column is mapped for drawing, so a plot needs at most about one
+    // per pixel column: the bound lies above what the widest screen's plots need at once (fewer
+    // would unmap and map them again at every redraw) and still bounds address space however
+    // long the recording.
+    static constexpr int MappedFilesKept = 4096;
+    // Another bound (a test's small one).
+    void KeepMappedFiles(int count) { m_mappedFilesKept = count; }
+    // The data files mapped for reading now.
+    int GetMappedFileCount() const;
+
 private:
+    static bool EarlierComment(const CommentRecord& a, const CommentRecord& b);
     void Hint(int hint);
     bool EnsureFileOpen(int i);
     // Maps an open file's samples; a file that cannot be mapped is released and marked failed.
     bool MapForReading(int i);
+    // Unmaps the files read longest ago, down to the bound (never the file being recorded or
+    // one whose comments must still be written).
+    void UnmapFilesReadLongAgo();
+    // Opens and maps file i for reading and sets its summary's rows; false when it cannot be
+    // read (marked failed).
+    bool ReadRows(int i);
+    static std::int64_t RowsHeld(const RecordFileEntry& e);
+    // The entry of file i in the recording's summary, when the file lies in one column of
+    // `columns` and its entry may be trusted.
+    const WholeFileExtremes* WholeFileOf(int i, ColumnWidth columns);
+    // Makes the missing entries of the recording's summary for files [first, last] that lie in
+    // one column, reading the files in parallel.
+    void SummariseWholeFiles(int first, int last, ColumnWidth columns);
+    bool TakenWhole(int i, ColumnWidth columns) const;
     void LoadRecordIndex();
     void ResumeRecording();
     void WriteRow();
@@ -222,6 +273,10 @@ private:
     CLayoutBlock m_layouts;
     int m_pointsPerFile = 0;
     CCopyState m_copy;
+    CRecordingSummary m_wholeFiles;
+    bool m_wholeFilesLoaded = false;
+    std::uint64_t m_reads = 0; // GetSegments calls so far: the clock of RecordFileEntry::lastRead
+    int m_mappedFilesKept = MappedFilesKept;
 
     // The file being recorded: its mapped rows and their number, or none.
     MappedSamples m_rows;

@@ -50,6 +50,7 @@ public:
     MappedSamples() = default;
     explicit MappedSamples(char* first) : m_first(first) {}
     explicit operator bool() const { return m_first != nullptr; }
+    const char* Bytes() const { return m_first; }
     float operator[](std::size_t i) const { return le::GetF32(m_first + 4 * i); }
     void Set(std::size_t i, float value) const { le::PutF32(m_first + 4 * i, value); }
     MappedSamples operator+(std::size_t i) const { return MappedSamples(m_first + 4 * i); }

@@ -41,6 +41,9 @@ struct RecordFileEntry
     // The block extremes of the file's rows, read or made when a zoomed-out graph first needs
     // them.
     std::unique_ptr<CSampleSummary> summary;
+    // When the file's rows were last read (the document's count of reads): the files read
+    // longest ago are the first to be unmapped.
+    std::uint64_t lastRead = 0;
 
     ProgramTime SpanEnd() const { return start + sampleCount * interval; }
     ProgramTime LastSampleTime() const { return start + std::max(sampleCount - 1, 0) * interval; }

@@ -1,6 +1,7 @@
 // Block extremes of a data file; see SampleSummary.h.
 #include "recording/SampleSummary.h"
 
+#include "recording/BlockExtremes.h"
 #include "recording/ColumnExtremes.h"
 #include "recording/FileCalls.h"
 
@@ -8,12 +9,15 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <time.h>
 
 namespace {
 
@@ -38,21 +42,11 @@ constexpr float kNone = std::numeric_limits<float>::infinity();
 // before its summary was written could have changed after the summary was made and still show
 // the same time. Such a summary is made again.
 constexpr std::int64_t kTimeStampSteps = 2'000'000'000;
+constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
 
 std::int64_t Nanoseconds(const struct timespec& t)
 {
-    return std::int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
-}
-
-// The size and modification time the summary was made from.
-bool DataFileStamp(const QString& path, std::int64_t& size, std::int64_t& modified)
-{
-    struct stat info = {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return false;
-    size = std::int64_t(info.st_size);
-    modified = Nanoseconds(info.st_mtim);
-    return true;
+    return std::int64_t(t.tv_sec) * kNanosecondsPerSecond + t.tv_nsec;
 }
 
 QString StoredPath(const QString& dataPath)
@@ -63,13 +57,47 @@ QString StoredPath(const QString& dataPath)
 }
 
 // Whether the summary file `fd` was written clearly after the data file's last change.
-bool WrittenWellAfter(int fd, std::int64_t dataModified)
+bool FileWrittenWellAfter(int fd, std::int64_t dataModified)
 {
     struct stat info = {};
-    return ::fstat(fd, &info) == 0 && Nanoseconds(info.st_mtim) > dataModified + kTimeStampSteps;
+    return ::fstat(fd, &info) == 0 && WrittenWellAfter(Nanoseconds(info.st_mtim), dataModified);
+}
+
+// Copies `count` floats of the mapped rows into `out`: the rows lie at any byte offset and in
+// little-endian order.
+void CopySamples(MappedSamples from, std::size_t count, float* out)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out, from.Bytes(), count * sizeof(float));
+    } else {
+        for (std::size_t i = 0; i < count; ++i)
+            out[i] = from[i];
+    }
 }
 
 } // namespace
+
+bool DataFileStamp(const QString& path, std::int64_t& size, std::int64_t& modified)
+{
+    struct stat info = {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return false;
+    size = std::int64_t(info.st_size);
+    modified = Nanoseconds(info.st_mtim);
+    return true;
+}
+
+bool WrittenWellAfter(std::int64_t written, std::int64_t modified)
+{
+    return written > modified + kTimeStampSteps;
+}
+
+std::int64_t FileClockNow()
+{
+    struct timespec now = {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return Nanoseconds(now);
+}
 
 void UseSampleSummaries(bool on)
 {
@@ -84,20 +112,18 @@ bool SampleSummariesInUse()
 bool ScanExtremes(MappedSamples rows, int stride, int column, std::int64_t begin, std::int64_t end,
                   float& min, float& max)
 {
-    bool present = false;
+    float low = kNone;
+    float high = -kNone;
     for (std::int64_t r = begin; r < end; ++r) {
         const float v = rows[std::size_t(r) * std::size_t(stride) + std::size_t(column)];
-        if (!HoldsValue(v))
-            continue;
-        if (!present) {
-            min = max = v;
-            present = true;
-            continue;
-        }
-        min = std::min(min, v);
-        max = std::max(max, v);
+        low = std::min(low, ForLeast(v));
+        high = std::max(high, ForGreatest(v));
     }
-    return present;
+    if (low > high)
+        return false;
+    min = low;
+    max = high;
+    return true;
 }
 
 CSampleSummary::~CSampleSummary()
@@ -177,6 +203,31 @@ bool CSampleSummary::Extremes(int column, std::int64_t begin, std::int64_t end, 
     return true;
 }
 
+bool CSampleSummary::WholeFile(WholeFileExtremes& whole)
+{
+    if (!DataFileStamp(m_dataPath, whole.size, whole.modified))
+        return false;
+    whole.made = FileClockNow();
+    whole.rows = m_rowCount;
+    whole.columns = m_columns;
+    whole.values.assign(std::size_t(3 * m_columns), 0.0f);
+    for (int c = 0; c < m_columns; ++c) {
+        float* value = &whole.values[std::size_t(3 * c)];
+        value[0] = kNone;
+        value[1] = -kNone;
+        if (!Extremes(c, 0, m_rowCount, value[0], value[1]))
+            continue;
+        for (std::int64_t r = m_rowCount - 1; r >= 0; --r) {
+            const float v = m_rows[std::size_t(r) * std::size_t(m_columns) + std::size_t(c)];
+            if (HoldsValue(v)) {
+                value[2] = v;
+                break;
+            }
+        }
+    }
+    return true;
+}
+
 void CSampleSummary::FoldLevels(int column, std::int64_t firstBlock, std::int64_t endBlock,
                                 float& low, float& high) const
 {
@@ -236,21 +287,19 @@ void CSampleSummary::Build()
         m_own0[std::size_t(c)].resize(std::size_t(2 * blocks));
         m_own1[std::size_t(c)].resize(std::size_t(2 * groups));
     }
-    // Row by row, all columns at once: the rows are read once and in order.
+    // Block by block, all columns at once: the rows are read once and in order, each block
+    // copied out of the mapping (where the floats lie at any byte offset) and folded.
+    static_assert((BlockRows & (BlockRows - 1)) == 0, "blocks are folded in halves");
+    const std::size_t blockValues = std::size_t(BlockRows) * std::size_t(m_columns);
+    std::vector<float> samples(blockValues);
+    std::vector<float> low(blockValues);
+    std::vector<float> high(blockValues);
     for (std::int64_t block = m_blocks; block < blocks; ++block) {
+        CopySamples(m_rows + std::size_t(block) * blockValues, blockValues, samples.data());
+        BlockExtremes(samples.data(), BlockRows, m_columns, low.data(), high.data());
         for (int c = 0; c < m_columns; ++c) {
-            m_own0[std::size_t(c)][std::size_t(2 * block)] = kNone;
-            m_own0[std::size_t(c)][std::size_t(2 * block + 1)] = -kNone;
-        }
-        for (std::int64_t r = block * BlockRows; r < (block + 1) * BlockRows; ++r) {
-            for (int c = 0; c < m_columns; ++c) {
-                const float v = m_rows[std::size_t(r) * std::size_t(m_columns) + std::size_t(c)];
-                if (!HoldsValue(v))
-                    continue;
-                float* pair = &m_own0[std::size_t(c)][std::size_t(2 * block)];
-                pair[0] = std::min(pair[0], v);
-                pair[1] = std::max(pair[1], v);
-            }
+            m_own0[std::size_t(c)][std::size_t(2 * block)] = low[std::size_t(c)];
+            m_own0[std::size_t(c)][std::size_t(2 * block + 1)] = high[std::size_t(c)];
         }
     }
     for (std::int64_t group = m_groups; group < groups; ++group) {
@@ -310,12 +359,12 @@ bool CSampleSummary::LoadStored()
     StoredHeader header = {};
     const std::int64_t expected = std::int64_t(sizeof header) +
                                   (blocks + groups) * m_columns * 2 * std::int64_t(sizeof(float));
-    const bool fits = FileCalls().PRead(fd, &header, sizeof header, 0) == ssize_t(sizeof header) &&
-                      std::memcmp(header.magic, kMagic, sizeof kMagic) == 0 &&
-                      header.blockRows == BlockRows && header.columns == m_columns &&
-                      header.blocks == blocks && header.dataSize == size &&
-                      header.dataModified == modified &&
-                      FileCalls().FileSize(fd) == off_t(expected) && WrittenWellAfter(fd, modified);
+    const bool fits =
+        FileCalls().PRead(fd, &header, sizeof header, 0) == ssize_t(sizeof header) &&
+        std::memcmp(header.magic, kMagic, sizeof kMagic) == 0 && header.blockRows == BlockRows &&
+        header.columns == m_columns && header.blocks == blocks && header.dataSize == size &&
+        header.dataModified == modified && FileCalls().FileSize(fd) == off_t(expected) &&
+        FileWrittenWellAfter(fd, modified);
     void* mapping = fits ? FileCalls().Map(std::size_t(expected), PROT_READ, fd) : MAP_FAILED;
     FileCalls().Close(fd);
     if (mapping == MAP_FAILED || mapping == nullptr)

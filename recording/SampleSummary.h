@@ -14,6 +14,29 @@
 #include <cstdint>
 #include <vector>
 
+// What a data file's summary says about the file as a whole: for each column the least and the
+// greatest value and the value of the last row that holds one (least > greatest: no value at
+// all), over `rows` rows, and the size and modification time of the data file it was made from.
+struct WholeFileExtremes
+{
+    std::int64_t size = 0;
+    std::int64_t modified = 0; // nanoseconds since 1970, as the file system keeps it
+    std::int64_t made = 0;     // when the extremes were taken, on the same clock
+    std::int64_t rows = 0;
+    int columns = 0;
+    std::vector<float> values; // 3 per column: least, greatest, last
+};
+
+// The size and modification time of a data file, which a summary is made from; false when the
+// file cannot be looked at.
+bool DataFileStamp(const QString& path, std::int64_t& size, std::int64_t& modified);
+// Whether something written at `written` was written clearly after a change at `modified`: a
+// file system keeps modification times in coarse steps, so a summary made shortly after a change
+// could hide a later change of the same time stamp.
+bool WrittenWellAfter(std::int64_t written, std::int64_t modified);
+// Now, on the clock of file modification times.
+std::int64_t FileClockNow();
+
 // Whether summaries are used at all; off, every extreme comes from scanning the samples (the
 // plain scan that tests and benchmarks compare against).
 void UseSampleSummaries(bool on);
@@ -44,6 +67,10 @@ public:
     // from the summary, the rest from the rows. Samples without a value are left out; false
     // when no sample in the range has one.
     bool Extremes(int column, std::int64_t begin, std::int64_t end, float& min, float& max);
+
+    // The extremes and last values of every column over all the rows, read or made as for
+    // Extremes; false when the data file cannot be looked at.
+    bool WholeFile(WholeFileExtremes& whole);
 
     // The number of whole blocks summarised (after a first use).
     std::int64_t Blocks() const { return m_blocks; }

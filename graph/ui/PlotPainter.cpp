@@ -13,6 +13,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -70,6 +71,8 @@ struct CPlotPainter::Pass
     // Device pixels of a time and of a value on the axis of `side`.
     int X(ProgramTime t) const { return scale.TimeToPixel(t) + x0; }
     int Y(int side, double v) const { return h - scale.ValueToPixel(side, v) - 1 + y0; }
+    // One pixel column of the time axis.
+    ColumnWidth Columns() const { return {scale.GetTimeStep(), scale.GetDivisionWidth()}; }
     double Lower(ProgramTime t, int channel) const
     {
         return config.ToDisplayUnit(channel, doc.GetLowerLimitAt(t, channel));
@@ -130,7 +133,7 @@ void CPlotPainter::Draw(QPainter& painter, CLoggerDoc& doc, const PlotPanel& pan
             DrawLimitLines(pass);
             m_segments.clear();
             const bool covered = pass.t2 >= doc.GetStartTime() && pass.t1 <= doc.GetEndTime();
-            if (covered && !doc.GetSegments(pass.t1, pass.t2, m_segments)) {
+            if (covered && !doc.GetSegments(pass.t1, pass.t2, m_segments, pass.Columns())) {
                 painter.restore();
                 ThrowFlow("GraphWnd", __LINE__);
             }
@@ -235,8 +238,8 @@ void CPlotPainter::DrawCurve(const Pass& pass, int side, int channel)
         const int column = segment.channelMap[channel];
         if (column < 0 || column >= segment.stride || segment.interval <= 0)
             continue;
-        const int samplesPerPixel =
-            pass.scale.GetTimeStep() / segment.interval / pass.scale.GetDivisionWidth();
+        const int samplesPerPixel = int(std::min<std::int64_t>(
+            pass.Columns().SamplesPerColumn(segment.interval), std::numeric_limits<int>::max()));
         if (samplesPerPixel <= 1)
             DrawSamples(pass, segment, side, channel, pens);
         else

@@ -13,6 +13,7 @@
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -24,6 +25,7 @@ namespace {
 const BenchRecordingPlan kYear{"year-8-channels", 365, 8};
 const BenchRecordingPlan kDay{"day-100-channels", 1, 100};
 const BenchRecordingPlan kTenThousandFiles{"ten-thousand-files", 417, 1};
+const BenchRecordingPlan kUnevenYear{"year-6-channels-uneven", 365, 6, true};
 
 // A cached recording opened as the window opens it, with the texts and pictures of the
 // resource library.
@@ -139,6 +141,24 @@ void OpenTenThousandFiles(benchmark::State& state)
 }
 BENCHMARK(OpenTenThousandFiles)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The window's first picture of the uneven year (its summaries made by an earlier run): the
+// recording opened from its index and a view of all 6 channels drawn, following the end
+// (Arg 0) or zoomed out over the whole year (Arg 1).
+void OpenUnevenYear(benchmark::State& state)
+{
+    OpenedRecording recording(kUnevenYear);
+    for (auto _ : state) {
+        recording.Open();
+        CLoggerDoc& doc = recording.Doc();
+        DrawnView drawn(doc, kUnevenYear.channels);
+        if (state.range(0) != 0)
+            drawn.View().ZoomTimeToRange(doc.GetStartTime(), doc.GetEndTime());
+        drawn.Render();
+        state.counters["files"] = doc.GetFileCount();
+    }
+}
+BENCHMARK(OpenUnevenYear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // What the recording view adds to one tick of the live loop: a sample of 100 channels appended
 // (its channel values computed from the raw inputs), the view told, following the end, and the
 // new strip painted.
@@ -189,23 +209,57 @@ void LiveTickWithAFollowingView(benchmark::State& state)
 }
 BENCHMARK(LiveTickWithAFollowingView)->Unit(benchmark::kMicrosecond);
 
-// sylmo-cli plot of a year at 1 s into a 1000 x 600 picture, after a first run.
-void CliPlotOfAYear(benchmark::State& state)
+// sylmo-cli plot of a recording into a 1000 x 600 picture, of all of it or of [from, to] (local
+// times as the command takes them); after a first run, or each time without the summaries.
+void CliPlot(benchmark::State& state, const BenchRecordingPlan& plan, const QStringList& range,
+             bool firstRun)
 {
-    const QString dir = CachedBenchRecording(kYear);
-    const QString out = dir + QStringLiteral("/../year.png");
+    const QString dir = CachedBenchRecording(plan);
+    const QString out = dir + QStringLiteral("/../%1.png").arg(QString::fromLatin1(plan.name));
     const auto plot = [&] {
         QProcess cli;
         cli.start(testing_support::BinDir() + QStringLiteral("/sylmo-cli"),
-                  {QStringLiteral("plot"), dir, QStringLiteral("--out"), out});
+                  QStringList{QStringLiteral("plot"), dir, QStringLiteral("--out"), out} + range);
         return cli.waitForFinished(600000) && cli.exitCode() == 0;
     };
     if (!plot())
         state.SkipWithError("sylmo-cli plot failed");
-    for (auto _ : state)
+    for (auto _ : state) {
+        if (firstRun) {
+            state.PauseTiming();
+            QDir(dir + QStringLiteral("/Summaries")).removeRecursively();
+            state.ResumeTiming();
+        }
         if (!plot())
             state.SkipWithError("sylmo-cli plot failed");
+    }
+}
+
+void CliPlotOfAYear(benchmark::State& state)
+{
+    CliPlot(state, kYear, {}, false);
 }
 BENCHMARK(CliPlotOfAYear)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A year at 1 s of 6 channels in about 4,200 files of uneven length with gaps between them:
+// all of it after a first run, all of it without summaries, and its last day.
+void CliPlotOfAnUnevenYear(benchmark::State& state)
+{
+    CliPlot(state, kUnevenYear, {}, false);
+}
+void CliPlotOfAnUnevenYearFirstRun(benchmark::State& state)
+{
+    CliPlot(state, kUnevenYear, {}, true);
+}
+void CliPlotOfADayOfAnUnevenYear(benchmark::State& state)
+{
+    CliPlot(state, kUnevenYear,
+            {QStringLiteral("--from"), QStringLiteral("2010-12-30 00:00:00"),
+             QStringLiteral("--to"), QStringLiteral("2010-12-31 00:00:00")},
+            false);
+}
+BENCHMARK(CliPlotOfAnUnevenYear)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(CliPlotOfAnUnevenYearFirstRun)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(CliPlotOfADayOfAnUnevenYear)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

@@ -371,21 +371,34 @@ TEST_F(RecordingFixture, ARecordingMovedWithItsDataDirectoryStillOpens)
 
 } // namespace
 
+// A recording of `count` data files of two samples each (file i holds i and i + 1), with gaps
+// between them, opened afresh from its index.
+class ShortFiles : public RecordingFixture
+{
+protected:
+    std::unique_ptr<CLoggerDoc> Recorded(int count)
+    {
+        auto doc = OpenRecording(false);
+        for (int i = 0; doc != nullptr && i < count; ++i) {
+            EXPECT_TRUE(doc->StartRecording());
+            Append(*doc, 2, i);
+            doc->StopRecording();
+            clock.Advance(600);
+        }
+        if (doc != nullptr)
+            doc->Close(false);
+        doc = OpenRecording(false);
+        EXPECT_NE(doc, nullptr);
+        return doc;
+    }
+};
+
 // A long recording has more data files than a process may hold open: drawing all of them keeps
 // their samples mapped without a descriptor each, and a file read again later still reads.
-TEST_F(RecordingFixture, MoreFilesThanOpenDescriptorsAreAllDrawn)
+TEST_F(ShortFiles, MoreFilesThanOpenDescriptorsAreAllDrawn)
 {
-    auto doc = OpenRecording(false);
-    ASSERT_NE(doc, nullptr);
     constexpr int kFiles = 120;
-    for (int i = 0; i < kFiles; ++i) {
-        ASSERT_TRUE(doc->StartRecording());
-        Append(*doc, 2, i);
-        doc->StopRecording();
-        clock.Advance(600);
-    }
-    doc->Close(false);
-    doc = OpenRecording(false);
+    const auto doc = Recorded(kFiles);
     ASSERT_EQ(doc->GetFileCount(), kFiles);
 
     rlimit before = {};
@@ -406,4 +419,34 @@ TEST_F(RecordingFixture, MoreFilesThanOpenDescriptorsAreAllDrawn)
     for (int i = 0; i < kFiles; ++i)
         EXPECT_EQ(segments[std::size_t(i)].first[0], float(i)) << i;
     EXPECT_TRUE(comments.empty());
+}
+
+// Read one after another, as scrolling through a long recording reads them, the data files stay
+// mapped only up to a bound: those read longest ago are unmapped and read again when needed.
+TEST_F(ShortFiles, MappedFilesStayBoundedAndTheLeastRecentlyReadGoFirst)
+{
+    constexpr int kKept = 16;
+    constexpr int kFiles = kKept + 24;
+    const auto doc = Recorded(kFiles);
+    ASSERT_EQ(doc->GetFileCount(), kFiles);
+    doc->KeepMappedFiles(kKept);
+
+    std::vector<DataSegment> segments;
+    const auto read = [&](int i) {
+        const RecordFileEntry& e = doc->GetFile(i);
+        EXPECT_TRUE(doc->GetSegments(e.start, e.LastSampleTime(), segments));
+        EXPECT_EQ(segments.size(), 1u);
+        return segments.empty() ? float(NoValue) : segments.front().first[0];
+    };
+    int most = 0;
+    for (int i = 0; i < kFiles; ++i) {
+        EXPECT_EQ(read(i), float(i));
+        most = std::max(most, doc->GetMappedFileCount());
+    }
+    // The bound, and the file just read beyond it until the next read.
+    EXPECT_EQ(most, kKept + 1);
+    // File 0 was unmapped long ago and reads again; the latest files stayed mapped meanwhile.
+    EXPECT_EQ(doc->GetFile(0).file, nullptr);
+    EXPECT_EQ(read(0), 0.0f);
+    EXPECT_NE(doc->GetFile(kFiles - 1).file, nullptr);
 }

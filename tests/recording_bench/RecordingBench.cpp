@@ -1,7 +1,7 @@
 // Recording benchmarks: one appended sample (which must not touch the heap), segments and a
 // min/max scan over a year at 60 s and a month at 1 s, opening a recording of 1000 files, the
-// Auto range of a year at 1 s through the summaries and by the plain scan, and the clipboard
-// text of 100,000 rows of 10 channels.
+// Auto range of a year at 1 s through the summaries and by the plain scan, making the summaries
+// of a year in files of uneven length, and the clipboard text of 100,000 rows of 10 channels.
 #include "channels/ChanConf.h"
 #include "recording/CopyText.h"
 #include "recording/LoggerDoc.h"
@@ -11,6 +11,7 @@
 #include "support/BenchRecording.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <atomic>
 #include <benchmark/benchmark.h>
@@ -155,6 +156,31 @@ void YearMinMax(benchmark::State& state, bool summaries)
 }
 BENCHMARK_CAPTURE(YearMinMax, Summaries, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(YearMinMax, PlainScan, false)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Making every summary of a year at 1 s of 6 channels in about 4,200 files of uneven length
+// (the samples in the page cache): the Auto range of a freshly opened recording whose summaries
+// were removed. Bytes per second are those of the samples read.
+void SummariseUnevenYear(benchmark::State& state)
+{
+    const BenchRecordingPlan plan{"year-6-channels-uneven", 365, 6, true};
+    const QString summaries = CachedBenchRecording(plan) + QStringLiteral("/Summaries");
+    std::int64_t bytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QDir(summaries).removeRecursively();
+        state.ResumeTiming();
+        CachedRecording recording(plan);
+        CLoggerDoc& doc = recording.Doc();
+        double min = 0, max = 0;
+        doc.GetMinMax(0, doc.GetStartTime(), doc.GetEndTime(), min, max);
+        benchmark::DoNotOptimize(min + max);
+        bytes = 0;
+        for (int i = 0; i < doc.GetFileCount(); ++i)
+            bytes += std::int64_t(doc.GetFile(i).sampleCount) * plan.channels * 4;
+    }
+    state.SetBytesProcessed(bytes * std::int64_t(state.iterations()));
+}
+BENCHMARK(SummariseUnevenYear)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 struct NoProgress : ICopyProgress
 {

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <cmath>
 #include <cstdio>
+#include <random>
 
 namespace {
 
@@ -22,6 +23,13 @@ float Sample(std::int64_t k, int channel)
         return float(NoValue);
     return float(20.0 + 10.0 * std::sin(double(k) * 7.27e-5 + channel) + double(k % 13) * 0.1);
 }
+
+// Uneven files: their length and the gap after each, from a fixed sequence of pseudo-random
+// numbers so that every machine makes the same recording.
+constexpr std::int64_t kShortestFile = 600;
+constexpr std::int64_t kLongestFile = 13'800;
+constexpr std::int64_t kLongestGap = 600;
+constexpr std::uint32_t kUnevenSeed = 24;
 
 } // namespace
 
@@ -63,10 +71,15 @@ QString CachedBenchRecording(const BenchRecordingPlan& plan)
     }
     const CLimitHistory noLimits;
     const std::vector<CommentRecord> noComments;
-    // Consecutive files share one sample time, as a recording's rollover makes them.
+    std::minstd_rand uneven(kUnevenSeed);
+    const auto between = [&](std::int64_t low, std::int64_t high) {
+        return low + std::int64_t(uneven() % std::uint32_t(high - low + 1));
+    };
     std::int64_t first = 0;
     for (int f = 0; first < total - 1; ++f) {
-        const std::int64_t rows = std::min<std::int64_t>(rowsPerFile, total - first);
+        const std::int64_t length =
+            plan.uneven ? between(kShortestFile, kLongestFile) : std::int64_t(rowsPerFile);
+        const std::int64_t rows = std::min<std::int64_t>(length, total - first);
         const ProgramTime start = kStart + ProgramTime(first);
         const QString path = dir + QStringLiteral("/Sylmo%1.fwa").arg(f, 6, 10, QLatin1Char('0'));
         {
@@ -79,7 +92,9 @@ QString CachedBenchRecording(const BenchRecordingPlan& plan)
             file.SaveFile(start, 1, int(rows), table, noLimits, 0, 0, noComments, 0, 0);
         }
         doc.ImportFile(path, assignment, imported);
-        first += rows - 1;
+        // Consecutive files of an hour share one sample time, as a recording's rollover makes
+        // them; uneven files leave a gap.
+        first += plan.uneven ? rows + between(0, kLongestGap) : rows - 1;
     }
     doc.Close(false);
     Settings().Flush();

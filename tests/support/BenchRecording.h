@@ -9,12 +9,15 @@
 
 #include <QString>
 
-// A recording at 1 s, in files of an hour as the recorder makes them.
+// A recording at 1 s, in files of an hour as the recorder makes them, or in files of uneven
+// length (10 minutes to almost 4 hours) with gaps of up to 10 minutes between them, as a
+// recording stopped and started by hand, imported pieces or another program's files make them.
 struct BenchRecordingPlan
 {
-    const char* name; // the folder below the cache
-    int days;         // length of the recording
-    int channels;     // switched-on channels 0 .. channels - 1
+    const char* name;    // the folder below the cache
+    int days;            // length of the recording
+    int channels;        // switched-on channels 0 .. channels - 1
+    bool uneven = false; // files of uneven length with gaps between them
 };
 
 // The recording's directory, made when it does not exist yet (or was left incomplete).

@@ -9,7 +9,9 @@
 #include "support/AllocationCounter.h"
 #include "support/TestSupport.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <cmath>
@@ -373,6 +375,87 @@ TEST_F(PlotPainterTest, BarsFromSummariesAreTheBarsOfAPlainScan)
     EXPECT_GT(inside, 100);
     EXPECT_GT(above, 100);
     EXPECT_GT(below, 100);
+}
+
+// Zoomed out so far that a column holds whole files, those files' bars come from the
+// recording's summary without their rows being mapped: they must still be exactly the bars of a
+// plain scan, over files of uneven length with gaps, a single sample far outside the rest,
+// missing values (one file has none at all) and a file changed after its summary was made.
+TEST_F(PlotPainterTest, BarsOfWholeFilesAreTheBarsOfAPlainScan)
+{
+    config.SetRecordingInterval(1);
+    config.SetLowerLimit(0, 10);
+    config.SetUpperLimit(0, 30);
+    doc = OpenRecording(false);
+    constexpr int kFiles = 40;
+    constexpr int kOutsideFile = 20;
+    constexpr int kEmptyFile = 12;
+    constexpr int kOutsideRow = 17;
+    for (int f = 0; f < kFiles; ++f) {
+        clock.Advance(37 * (f % 7));
+        ASSERT_TRUE(doc->StartRecording());
+        const int rows = 40 + 53 * (f % 6);
+        for (int r = 0; r < rows; ++r) {
+            double v = 20 + 8 * std::sin((f * 300 + r) * 0.01);
+            if ((f % 5 == 2 && r % 3 == 0) || f == kEmptyFile)
+                v = NoValue;
+            if (f == kOutsideFile && r == kOutsideRow)
+                v = 39;
+            Append(v);
+        }
+        doc->StopRecording();
+    }
+    ASSERT_EQ(doc->GetFileCount(), kFiles);
+    // The files were last changed an hour ago, so summaries made now may be kept.
+    const auto age = [&](int f, int seconds) {
+        QFile file(doc->GetFile(f).name);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-seconds),
+                                     QFileDevice::FileModificationTime));
+    };
+    for (int f = 0; f < kFiles; ++f)
+        age(f, 3600);
+    const auto reopen = [&] {
+        doc->Close(false);
+        doc = OpenRecording(false);
+    };
+    reopen();
+    // 200 seconds per pixel: files of up to 200 samples lie in one column, longer ones do not.
+    const LinearScale scale(kDay, 2000, 10);
+    const auto plainScan = [&] {
+        UseSampleSummaries(false);
+        const QImage image = Draw(scale);
+        UseSampleSummaries(true);
+        return image;
+    };
+
+    const QImage plain = plainScan();
+    EXPECT_FALSE(Rows(plain, (doc->GetFile(kOutsideFile).start - kDay) / 200, kAbove).empty());
+    EXPECT_TRUE(Draw(scale) == plain); // makes the summaries
+    EXPECT_TRUE(QFile::exists(Data() + "/Summaries/Recording.whole"));
+    reopen();
+    EXPECT_TRUE(Draw(scale) == plain); // from the recording's summary
+    // Only the files longer than a column were mapped.
+    int longer = 0;
+    for (int f = 0; f < kFiles; ++f)
+        longer += doc->GetFile(f).sampleCount > 200 ? 1 : 0;
+    EXPECT_GT(longer, 0);
+    EXPECT_EQ(doc->GetMappedFileCount(), longer);
+
+    // The sample outside the rest now lies below the lower limit.
+    const RecordFileEntry& changed = doc->GetFile(kOutsideFile);
+    {
+        CRecordFile file;
+        file.OpenForWriting(changed.name, false, changed.start, 1, 2);
+        file.MapSamples(-1).Set(2 * kOutsideRow, 1.0f);
+    }
+    for (int round = 0; round < 2; ++round) {
+        reopen();
+        const QImage plainAfter = plainScan();
+        EXPECT_FALSE(plainAfter == plain);
+        EXPECT_TRUE(Draw(scale) == plainAfter) << "round " << round;
+        age(kOutsideFile, 7200);
+    }
 }
 
 TEST_F(PlotPainterTest, OnlyTheUpdateRectangleIsDrawnAndOutputIsShifted)
