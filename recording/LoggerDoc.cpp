@@ -8,6 +8,7 @@
 #include "recording/FileCalls.h"
 #include "recording/FileProblem.h"
 #include "recording/Import.h"
+#include "recording/SummaryBuilder.h"
 #include "shell/ExceptionTools.h"
 #include "shell/FaultInjection.h"
 #include "shell/Messages.h"
@@ -498,6 +499,12 @@ void CLoggerDoc::SaveLayouts()
 
 void CLoggerDoc::Close(bool recordingOn)
 {
+    // What the builder has made so far is kept; the rest is made next time.
+    if (m_builder) {
+        m_builder->Stop();
+        AcceptBuiltSummaries();
+        m_builder.reset();
+    }
     // Each step is tried whatever became of the ones before: one file that cannot be written
     // must not keep the others, the layouts or the index from being saved. The first failure
     // is passed on once everything has been tried.

@@ -19,6 +19,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -81,6 +82,8 @@ struct PointData
     double lower[ChannelCount];
     CommentRecord comment; // time -1 when there is none at that time
 };
+
+class CSummaryBuilder;
 
 class CLoggerDoc
 {
@@ -158,6 +161,14 @@ public:
     // column is given whole (DataSegment::whole) and its summaries are made first, in parallel.
     bool GetSegments(ProgramTime from, ProgramTime to, std::vector<DataSegment>& segments,
                      ColumnWidth columns = {});
+    // The window's way with the recording's summary: an entry that a drawing needs and does not
+    // find is made on a thread of its own, and until it is there the file is drawn from its
+    // samples. `ready` is called on that thread when entries were made; the window then calls
+    // TakeBuiltSummaries on its own thread. Nothing for a file document.
+    void SummariseInBackground(std::function<void()> ready);
+    // Takes the entries made in the background into the recording's summary, writes it and
+    // has the views drawn again; false when there were none.
+    bool TakeBuiltSummaries();
     bool GetMinMax(int channel, ProgramTime from, ProgramTime to, double& min, double& max);
     bool GetPointData(ProgramTime t, PointData& data);
     bool IsTimeCovered(ProgramTime from, ProgramTime to) const;
@@ -242,6 +253,12 @@ private:
     // one column, reading the files in parallel.
     void SummariseWholeFiles(int first, int last, ColumnWidth columns);
     bool TakenWhole(int i, ColumnWidth columns) const;
+    // Whether file i, open and mapped, is drawn from its samples while the background builder
+    // makes its entry (asked for here the first time).
+    bool AwaitsBuilder(int i, ColumnWidth columns);
+    bool AcceptBuiltSummaries();
+    void LoadWholeFiles();
+    void StoreWholeFiles();
     void LoadRecordIndex();
     void ResumeRecording();
     void WriteRow();
@@ -284,6 +301,9 @@ private:
     ProgramTime m_lastFlush = 0;
     double m_values[ChannelCount] = {};
     float m_row[ChannelCount] = {}; // the row being appended, by channel
+
+    // Last, so that it stops before anything it reports to goes.
+    std::unique_ptr<CSummaryBuilder> m_builder;
 };
 
 // The 100 channel records of a configuration with its symbol paths, as data files store it.

@@ -4,12 +4,14 @@
 
 #include "channels/Units.h"
 #include "recording/ColumnExtremes.h"
+#include "recording/RunInParallel.h"
+#include "recording/SummaryBuilder.h"
 #include "shell/ExceptionTools.h"
 
+#include <QHash>
+#include <QScopeGuard>
 #include <algorithm>
-#include <atomic>
 #include <limits>
-#include <thread>
 
 namespace {
 
@@ -19,24 +21,6 @@ constexpr const char* kSource = "LoggerDoc";
 std::int64_t CeilDiv(std::int64_t a, std::int64_t b)
 {
     return a / b + (a % b != 0 ? 1 : 0);
-}
-
-// Runs work(0) ... work(count - 1) on the machine's cores, the calling thread included. The work
-// items share nothing but what the caller gave each.
-template <typename Work> void RunInParallel(std::size_t count, const Work& work)
-{
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    std::atomic<std::size_t> next{0};
-    const auto worker = [&] {
-        for (std::size_t j = next++; j < count; j = next++)
-            work(j);
-    };
-    std::vector<std::thread> threads;
-    for (std::size_t t = 1; t < std::min(cores, count); ++t)
-        threads.emplace_back(worker);
-    worker();
-    for (std::thread& t : threads)
-        t.join();
 }
 
 // How many files are mapped at once to make their entries in the recording's summary.
@@ -99,11 +83,19 @@ bool CLoggerDoc::GetSegments(ProgramTime from, ProgramTime to, std::vector<DataS
             return true;
         UnmapFilesReadLongAgo();
         ++m_reads;
-        SummariseWholeFiles(first, last, columns);
+        // What this drawing asks of the builder is made as one batch.
+        const auto begin = qScopeGuard([this] {
+            if (m_builder)
+                m_builder->Begin();
+        });
+        if (m_builder)
+            LoadWholeFiles();
+        else
+            SummariseWholeFiles(first, last, columns);
         for (int f = first; f <= last; ++f) {
             RecordFileEntry& e = m_files[std::size_t(f)];
-            const WholeFileExtremes* whole =
-                e.start >= from && e.LastSampleTime() <= to ? WholeFileOf(f, columns) : nullptr;
+            const bool inSpan = e.start >= from && e.LastSampleTime() <= to;
+            const WholeFileExtremes* whole = inSpan ? WholeFileOf(f, columns) : nullptr;
             if (whole != nullptr) {
                 segments.push_back({MappedSamples(), e.start, e.sampleCount, e.interval,
                                     whole->columns, e.channelMap.data(), nullptr, 0,
@@ -132,9 +124,10 @@ bool CLoggerDoc::GetSegments(ProgramTime from, ProgramTime to, std::vector<DataS
             }
             if (k1 < k0 || k0 >= k)
                 continue;
+            CSampleSummary* summary =
+                inSpan && AwaitsBuilder(f, columns) ? nullptr : e.summary.get();
             segments.push_back({rows + k0 * n, ProgramTime(e.start + k0 * e.interval),
-                                int(k1 - k0 + 1), e.interval, n, e.channelMap.data(),
-                                e.summary.get(), k0});
+                                int(k1 - k0 + 1), e.interval, n, e.channelMap.data(), summary, k0});
         }
         return true;
     } catch (const CException& e) {
@@ -219,10 +212,7 @@ void CLoggerDoc::SummariseWholeFiles(int first, int last, ColumnWidth columns)
 {
     if (columns.timeStep <= 0 || !m_recording || !SampleSummariesInUse())
         return;
-    if (!m_wholeFilesLoaded) {
-        m_wholeFiles.Load(m_dataDirectory);
-        m_wholeFilesLoaded = true;
-    }
+    LoadWholeFiles();
     std::vector<int> missing;
     for (int f = first; f <= last; ++f)
         if (TakenWhole(f, columns) && WholeFileOf(f, columns) == nullptr)
@@ -261,12 +251,79 @@ void CLoggerDoc::SummariseWholeFiles(int first, int last, ColumnWidth columns)
             }
         }
     }
-    if (missing.empty())
+    if (!missing.empty())
+        StoreWholeFiles();
+}
+
+void CLoggerDoc::LoadWholeFiles()
+{
+    if (m_wholeFilesLoaded)
         return;
+    m_wholeFiles.Load(m_dataDirectory);
+    m_wholeFilesLoaded = true;
+}
+
+void CLoggerDoc::StoreWholeFiles()
+{
     QStringList paths;
     for (const RecordFileEntry& e : m_files)
         paths << e.name;
     m_wholeFiles.Store(paths);
+}
+
+void CLoggerDoc::SummariseInBackground(std::function<void()> ready)
+{
+    if (m_recording && !m_builder)
+        m_builder = std::make_unique<CSummaryBuilder>(std::move(ready));
+}
+
+bool CLoggerDoc::AwaitsBuilder(int i, ColumnWidth columns)
+{
+    RecordFileEntry& e = m_files[std::size_t(i)];
+    using WholeEntry = RecordFileEntry::WholeEntry;
+    if (!m_builder || e.wholeEntry == WholeEntry::Answered || !TakenWhole(i, columns))
+        return false;
+    if (e.wholeEntry == WholeEntry::NotAsked) {
+        // Only an entry that will be found again is worth making.
+        if (RowsHeld(e) != e.sampleCount || e.file->GetChannelCount() != e.channelCount)
+            return false;
+        m_builder->Add({e.name, e.sampleCount, e.channelCount});
+        e.wholeEntry = WholeEntry::Asked;
+    }
+    return true;
+}
+
+bool CLoggerDoc::TakeBuiltSummaries()
+{
+    if (!AcceptBuiltSummaries())
+        return false;
+    Hint(HintEverything);
+    return true;
+}
+
+bool CLoggerDoc::AcceptBuiltSummaries()
+{
+    if (!m_builder)
+        return false;
+    std::vector<CSummaryBuilder::Result> results = m_builder->Take();
+    if (results.empty())
+        return false;
+    QHash<QString, int> byName;
+    for (int i = 0; i < GetFileCount(); ++i)
+        byName.insert(m_files[std::size_t(i)].name, i);
+    for (CSummaryBuilder::Result& r : results) {
+        const auto at = byName.constFind(r.path);
+        // A file that left the recording, or came into it again since it was asked for, may
+        // have other rows now.
+        if (at == byName.cend() ||
+            m_files[std::size_t(*at)].wholeEntry != RecordFileEntry::WholeEntry::Asked)
+            continue;
+        m_files[std::size_t(*at)].wholeEntry = RecordFileEntry::WholeEntry::Answered;
+        if (r.made)
+            m_wholeFiles.Set(r.path, std::move(r.whole));
+    }
+    StoreWholeFiles();
+    return true;
 }
 
 bool CLoggerDoc::GetMinMax(int channel, ProgramTime from, ProgramTime to, double& min, double& max)

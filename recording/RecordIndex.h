@@ -44,6 +44,16 @@ struct RecordFileEntry
     // When the file's rows were last read (the document's count of reads): the files read
     // longest ago are the first to be unmapped.
     std::uint64_t lastRead = 0;
+    // Whether its entry in the recording's summary was asked of the background builder: while
+    // the answer is out, the file is drawn from its samples (the builder may be writing the
+    // file's own summary); once answered, from the entry or else from its own summary.
+    enum class WholeEntry : std::uint8_t
+    {
+        NotAsked,
+        Asked,
+        Answered,
+    };
+    WholeEntry wholeEntry = WholeEntry::NotAsked;
 
     ProgramTime SpanEnd() const { return start + sampleCount * interval; }
     ProgramTime LastSampleTime() const { return start + std::max(sampleCount - 1, 0) * interval; }

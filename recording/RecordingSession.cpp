@@ -111,9 +111,18 @@ bool CRecordingSession::EnsureDocument()
                             m_dataDirectory + QStringLiteral("/RecordData.bin")));
         return false;
     }
+    if (m_summariesReady)
+        document->SummariseInBackground(m_summariesReady);
     m_document = std::move(document);
     m_loop.SetRecording(m_document.get(), m_recording);
     return true;
+}
+
+void CRecordingSession::SummariseInBackground(std::function<void()> ready)
+{
+    m_summariesReady = std::move(ready);
+    if (m_document)
+        m_document->SummariseInBackground(m_summariesReady);
 }
 
 CLoggerDoc* CRecordingSession::DocumentForImport()

@@ -15,6 +15,7 @@
 #include "recording/QueuedReadings.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class CRecordingSession
@@ -61,6 +62,9 @@ public:
     // pristine gives up its document and its claim on the directory again.
     void EndImport(bool imported);
     const QString& DataDirectory() const { return m_dataDirectory; }
+    // The recording's document, now and whenever it is opened again, makes the summaries its
+    // drawings miss in the background (CLoggerDoc::SummariseInBackground).
+    void SummariseInBackground(std::function<void()> ready);
 
 private:
     // A fresh recording begins with a reading the device already has queued: the queue is
@@ -86,4 +90,5 @@ private:
     bool m_recording = false;
     bool m_pristine = true;
     QString m_lastTickFailure;
+    std::function<void()> m_summariesReady;
 };

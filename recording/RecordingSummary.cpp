@@ -170,9 +170,9 @@ void CRecordingSummary::Store(const QStringList& paths)
     // A cache: when it cannot be written the entries live in memory for this run.
     if (!QDir().mkpath(QFileInfo(m_path).absolutePath()))
         return;
-    const QByteArray temporary = QFile::encodeName(m_path + QStringLiteral(".tmp"));
+    const QByteArray temporary = TemporaryNameFor(m_path);
     const int fd =
-        FileCalls().Open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        FileCalls().Open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
         return;
     const bool written = WriteFully(fd, bytes.constData(), std::size_t(bytes.size()), 0) == 0;

@@ -18,6 +18,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 namespace {
 
@@ -85,6 +86,13 @@ bool DataFileStamp(const QString& path, std::int64_t& size, std::int64_t& modifi
     size = std::int64_t(info.st_size);
     modified = Nanoseconds(info.st_mtim);
     return true;
+}
+
+QByteArray TemporaryNameFor(const QString& path)
+{
+    static std::atomic<unsigned> written{0};
+    return QFile::encodeName(path) + '.' + QByteArray::number(qint64(::getpid())) + '-' +
+           QByteArray::number(written++) + ".tmp";
 }
 
 bool WrittenWellAfter(std::int64_t written, std::int64_t modified)
@@ -409,9 +417,9 @@ void CSampleSummary::Store() const
     header.blocks = m_blocks;
     header.dataSize = size;
     header.dataModified = modified;
-    const QByteArray temporary = QFile::encodeName(path + QStringLiteral(".tmp"));
+    const QByteArray temporary = TemporaryNameFor(path);
     const int fd =
-        FileCalls().Open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        FileCalls().Open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
         return;
     bool written = WriteFully(fd, &header, sizeof header, 0) == 0;

@@ -10,6 +10,7 @@
 
 #include "recording/RecordFile.h"
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -36,6 +37,9 @@ bool DataFileStamp(const QString& path, std::int64_t& size, std::int64_t& modifi
 bool WrittenWellAfter(std::int64_t written, std::int64_t modified);
 // Now, on the clock of file modification times.
 std::int64_t FileClockNow();
+// A name beside `path` for a file that is written and then renamed over it, unique to this
+// writer: two threads or two programs summarising the same file do not write into each other's.
+QByteArray TemporaryNameFor(const QString& path);
 
 // Whether summaries are used at all; off, every extreme comes from scanning the samples (the
 // plain scan that tests and benchmarks compare against).

@@ -62,6 +62,17 @@ CMainFrame::CMainFrame(CLoggerApp* app, QWidget* parent)
         m_liveLoop = std::make_unique<CLiveLoop>(config, *m_app->Proxy(), *this);
         m_session = std::make_unique<CRecordingSession>(m_app->DataPath(), config, *m_app->Proxy(),
                                                         *m_liveLoop, *this, *this);
+        // A long recording is drawn at once from its samples where its summaries are missing;
+        // they are made in the background and come to the views on this thread.
+        m_session->SummariseInBackground([this] {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (CLoggerDoc* doc = RecordingDocument(); doc && doc->TakeBuiltSummaries())
+                        Q_EMIT SummariesRedrawn();
+                },
+                Qt::QueuedConnection);
+        });
         LoadSettings();
         RestoreBarLayout();
         setAcceptDrops(true);

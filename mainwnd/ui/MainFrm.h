@@ -196,6 +196,10 @@ public:
     void ShowProblem(const QString& message) override;
     void ShowInformation(const QString& text) override;
 
+Q_SIGNALS:
+    // The recording's views were drawn again with summaries made in the background.
+    void SummariesRedrawn();
+
 protected:
     void timerEvent(QTimerEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

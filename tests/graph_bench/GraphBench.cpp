@@ -19,6 +19,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 
@@ -158,6 +161,46 @@ void OpenUnevenYear(benchmark::State& state)
     }
 }
 BENCHMARK(OpenUnevenYear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The window's first look at the uneven year when no summary of it exists yet, zoomed out over
+// the whole year: the first picture, drawn from the samples while the summaries are made in the
+// background (timed), then the wait for them and the picture drawn again (counter "redrawn_s",
+// from the start).
+void FirstLookAtAnUnevenYearNeverSummarised(benchmark::State& state)
+{
+    OpenedRecording recording(kUnevenYear);
+    double redrawn = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QDir(recording.Dir() + QStringLiteral("/Summaries")).removeRecursively();
+        std::mutex lock;
+        std::condition_variable wake;
+        bool ready = false;
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        recording.Open();
+        CLoggerDoc& doc = recording.Doc();
+        doc.SummariseInBackground([&] {
+            const std::lock_guard<std::mutex> hold(lock);
+            ready = true;
+            wake.notify_all();
+        });
+        DrawnView drawn(doc, kUnevenYear.channels);
+        drawn.View().ZoomTimeToRange(doc.GetStartTime(), doc.GetEndTime());
+        drawn.Render();
+        state.PauseTiming();
+        {
+            std::unique_lock<std::mutex> hold(lock);
+            wake.wait(hold, [&] { return ready; });
+        }
+        doc.TakeBuiltSummaries();
+        drawn.Render();
+        redrawn += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.ResumeTiming();
+    }
+    state.counters["redrawn_s"] = redrawn / double(state.iterations());
+}
+BENCHMARK(FirstLookAtAnUnevenYearNeverSummarised)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // What the recording view adds to one tick of the live loop: a sample of 100 channels appended
 // (its channel values computed from the raw inputs), the view told, following the end, and the

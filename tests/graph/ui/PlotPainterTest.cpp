@@ -14,9 +14,13 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <limits>
+#include <mutex>
+#include <utility>
 
 namespace {
 
@@ -145,6 +149,62 @@ protected:
     }
 
     static int Y(double v) { return kHeight - int(v / 40 * kHeight) - 1; }
+
+    // 40 files at 1 s of 40 to 305 rows with gaps between them, last changed an hour ago (so
+    // that summaries made now may be kept), and the document opened on them again: one file holds
+    // no value at all, some miss every third, and file kOutsideFile one sample far above the rest.
+    static constexpr int kFiles = 40;
+    static constexpr int kOutsideFile = 20;
+    static constexpr int kOutsideRow = 17;
+    void RecordUnevenFiles()
+    {
+        constexpr int kEmptyFile = 12;
+        config.SetRecordingInterval(1);
+        config.SetLowerLimit(0, 10);
+        config.SetUpperLimit(0, 30);
+        doc = OpenRecording(false);
+        for (int f = 0; f < kFiles; ++f) {
+            clock.Advance(37 * (f % 7));
+            ASSERT_TRUE(doc->StartRecording());
+            const int rows = 40 + 53 * (f % 6);
+            for (int r = 0; r < rows; ++r) {
+                double v = 20 + 8 * std::sin((f * 300 + r) * 0.01);
+                if ((f % 5 == 2 && r % 3 == 0) || f == kEmptyFile)
+                    v = NoValue;
+                if (f == kOutsideFile && r == kOutsideRow)
+                    v = 39;
+                Append(v);
+            }
+            doc->StopRecording();
+        }
+        ASSERT_EQ(doc->GetFileCount(), kFiles);
+        for (int f = 0; f < kFiles; ++f)
+            Age(f, 3600);
+        Reopen();
+    }
+
+    // Sets file f's modification time `seconds` back.
+    void Age(int f, int seconds)
+    {
+        QFile file(doc->GetFile(f).name);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-seconds),
+                                     QFileDevice::FileModificationTime));
+    }
+
+    void Reopen()
+    {
+        doc->Close(false);
+        doc = OpenRecording(false);
+    }
+
+    QImage PlainScan(const IPlotScale& scale)
+    {
+        UseSampleSummaries(false);
+        const QImage image = Draw(scale);
+        UseSampleSummaries(true);
+        return image;
+    }
 
     PlotPanel panel;
     std::unique_ptr<CLoggerDoc> doc;
@@ -383,57 +443,15 @@ TEST_F(PlotPainterTest, BarsFromSummariesAreTheBarsOfAPlainScan)
 // missing values (one file has none at all) and a file changed after its summary was made.
 TEST_F(PlotPainterTest, BarsOfWholeFilesAreTheBarsOfAPlainScan)
 {
-    config.SetRecordingInterval(1);
-    config.SetLowerLimit(0, 10);
-    config.SetUpperLimit(0, 30);
-    doc = OpenRecording(false);
-    constexpr int kFiles = 40;
-    constexpr int kOutsideFile = 20;
-    constexpr int kEmptyFile = 12;
-    constexpr int kOutsideRow = 17;
-    for (int f = 0; f < kFiles; ++f) {
-        clock.Advance(37 * (f % 7));
-        ASSERT_TRUE(doc->StartRecording());
-        const int rows = 40 + 53 * (f % 6);
-        for (int r = 0; r < rows; ++r) {
-            double v = 20 + 8 * std::sin((f * 300 + r) * 0.01);
-            if ((f % 5 == 2 && r % 3 == 0) || f == kEmptyFile)
-                v = NoValue;
-            if (f == kOutsideFile && r == kOutsideRow)
-                v = 39;
-            Append(v);
-        }
-        doc->StopRecording();
-    }
-    ASSERT_EQ(doc->GetFileCount(), kFiles);
-    // The files were last changed an hour ago, so summaries made now may be kept.
-    const auto age = [&](int f, int seconds) {
-        QFile file(doc->GetFile(f).name);
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-seconds),
-                                     QFileDevice::FileModificationTime));
-    };
-    for (int f = 0; f < kFiles; ++f)
-        age(f, 3600);
-    const auto reopen = [&] {
-        doc->Close(false);
-        doc = OpenRecording(false);
-    };
-    reopen();
+    RecordUnevenFiles();
     // 200 seconds per pixel: files of up to 200 samples lie in one column, longer ones do not.
     const LinearScale scale(kDay, 2000, 10);
-    const auto plainScan = [&] {
-        UseSampleSummaries(false);
-        const QImage image = Draw(scale);
-        UseSampleSummaries(true);
-        return image;
-    };
 
-    const QImage plain = plainScan();
+    const QImage plain = PlainScan(scale);
     EXPECT_FALSE(Rows(plain, (doc->GetFile(kOutsideFile).start - kDay) / 200, kAbove).empty());
     EXPECT_TRUE(Draw(scale) == plain); // makes the summaries
     EXPECT_TRUE(QFile::exists(Data() + "/Summaries/Recording.whole"));
-    reopen();
+    Reopen();
     EXPECT_TRUE(Draw(scale) == plain); // from the recording's summary
     // Only the files longer than a column were mapped.
     int longer = 0;
@@ -450,12 +468,90 @@ TEST_F(PlotPainterTest, BarsOfWholeFilesAreTheBarsOfAPlainScan)
         file.MapSamples(-1).Set(2 * kOutsideRow, 1.0f);
     }
     for (int round = 0; round < 2; ++round) {
-        reopen();
-        const QImage plainAfter = plainScan();
+        Reopen();
+        const QImage plainAfter = PlainScan(scale);
         EXPECT_FALSE(plainAfter == plain);
         EXPECT_TRUE(Draw(scale) == plainAfter) << "round " << round;
-        age(kOutsideFile, 7200);
+        Age(kOutsideFile, 7200);
     }
+}
+
+// A window does not wait for the recording's summary: files without an entry are drawn from
+// their samples at once while a thread of their own makes the entries, and the picture drawn
+// from them afterwards is the same.
+TEST_F(PlotPainterTest, FilesWaitingForTheirSummaryAreDrawnFromTheirSamples)
+{
+    RecordUnevenFiles();
+    const LinearScale scale(kDay, 2000, 10);
+    const ColumnWidth columns{2000, 10};
+    const QImage plain = PlainScan(scale);
+    std::mutex lock;
+    std::condition_variable wake;
+    bool ready = false;
+    doc->SummariseInBackground([&] {
+        const std::lock_guard<std::mutex> hold(lock);
+        ready = true;
+        wake.notify_all();
+    });
+    const auto wholeFiles = [&] {
+        std::vector<DataSegment> segments;
+        EXPECT_TRUE(doc->GetSegments(doc->GetStartTime(), doc->GetEndTime(), segments, columns));
+        int whole = 0, plainRows = 0;
+        for (const DataSegment& segment : segments) {
+            whole += segment.whole != nullptr ? 1 : 0;
+            plainRows += segment.whole == nullptr && segment.summary == nullptr ? 1 : 0;
+        }
+        return std::pair(whole, plainRows);
+    };
+
+    EXPECT_TRUE(Draw(scale) == plain);
+    const auto [wholeBefore, plainBefore] = wholeFiles();
+    EXPECT_EQ(wholeBefore, 0);
+    int shorter = 0;
+    for (int f = 0; f < kFiles; ++f)
+        shorter += doc->GetFile(f).sampleCount <= 200 ? 1 : 0;
+    EXPECT_EQ(plainBefore, shorter);
+    {
+        std::unique_lock<std::mutex> hold(lock);
+        ASSERT_TRUE(wake.wait_for(hold, std::chrono::minutes(1), [&] { return ready; }));
+    }
+    ASSERT_TRUE(doc->TakeBuiltSummaries());
+    EXPECT_FALSE(doc->TakeBuiltSummaries()); // each entry is taken once
+    EXPECT_TRUE(QFile::exists(Data() + "/Summaries/Recording.whole"));
+    EXPECT_EQ(wholeFiles(), std::pair(shorter, 0));
+    EXPECT_TRUE(Draw(scale) == plain);
+    Reopen(); // in the foreground again, from the stored entries
+    EXPECT_TRUE(Draw(scale) == plain);
+    EXPECT_EQ(doc->GetMappedFileCount(), kFiles - shorter);
+}
+
+// A data file imported under the name of a file whose entry is in the recording's summary holds
+// other rows: its entry is checked against the file before it is used again.
+TEST_F(PlotPainterTest, AnImportedFileIsNotDrawnFromTheEntryOfItsNamesake)
+{
+    RecordUnevenFiles();
+    const LinearScale scale(kDay, 2000, 10);
+    const QImage before = Draw(scale);
+    ASSERT_TRUE(QFile::exists(Data() + "/Summaries/Recording.whole"));
+    const QString name = doc->GetFile(kOutsideFile).name;
+    ASSERT_LE(doc->GetFile(kOutsideFile).sampleCount, 200);
+    doc->RemoveFile(kOutsideFile);
+    // The file that left the recording comes back with its sample outside the rest below the
+    // lower limit.
+    {
+        CRecordFile file;
+        file.OpenForWriting(name, false, 0, 1, 2);
+        file.MapSamples(-1).Set(2 * kOutsideRow, 1.0f);
+    }
+    std::int32_t assignment[ChannelCount];
+    std::uint8_t imported[ChannelCount] = {};
+    for (int ch = 0; ch < ChannelCount; ++ch)
+        assignment[ch] = ch < 2 ? ch : -1;
+    imported[0] = imported[1] = 1;
+    ASSERT_TRUE(doc->ImportFile(name, assignment, imported));
+    const QImage after = Draw(scale);
+    EXPECT_FALSE(after == before);
+    EXPECT_TRUE(after == PlainScan(scale));
 }
 
 TEST_F(PlotPainterTest, OnlyTheUpdateRectangleIsDrawnAndOutputIsShifted)

@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -316,6 +318,75 @@ TEST(MainFrameLive, LimitsFromTheMenuAndFromStartRecording)
     frame->Action(CMainFrame::LimitsCommand)->trigger();
     EXPECT_EQ(frame->RecordingDocument()->GetLimitHistory().Count(), records + 1);
     EXPECT_TRUE(QFile::exists(installation.DataDir() + "/Config.fwc"));
+    ui.DestroyMainWindow();
+    app.ExitInstance();
+}
+
+// A recording whose summaries were never made is drawn at once from its samples; the summaries
+// are made in the background, and the window draws again from them, the same picture.
+TEST(MainFrameLive, AWindowDrawsARecordingAtOnceAndAgainWhenItsSummariesAreMade)
+{
+    SimulatorInstallation installation;
+    testing_support::ManualClock clock(1'700'000'000);
+    testing_support::ScopedClock useClock(clock);
+    constexpr int kFiles = 5;
+    constexpr int kRows = 10;
+    constexpr int kSecondsApart = 2 * 3600;
+    {
+        CLoggerUi ui;
+        CLoggerApp app(installation.ProgramFile());
+        ASSERT_TRUE(app.InitInstance({"-device", "0"}, ui));
+        CMainFrame* frame = ui.MainFrame();
+        for (int f = 0; f < kFiles; ++f) {
+            AnswerStartRecordingWithOneSecond();
+            frame->Action(CMainFrame::StartRecordingCommand)->trigger();
+            ASSERT_TRUE(frame->IsRecording());
+            for (int tick = 0; tick < kRows; ++tick) {
+                clock.Advance(1);
+                frame->OnTimerTick();
+            }
+            QTimer::singleShot(0, [] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                    box->button(QMessageBox::Yes)->click();
+            });
+            frame->Action(CMainFrame::StopRecordingCommand)->trigger();
+            ASSERT_FALSE(frame->IsRecording());
+            clock.Advance(kSecondsApart);
+        }
+        ui.DestroyMainWindow();
+        app.ExitInstance();
+    }
+    // The files were written an hour ago, so that summaries made now are kept.
+    const QDir data(installation.DataDir());
+    QDir(data.filePath("Summaries")).removeRecursively();
+    for (const QString& name : data.entryList(QDir::Files)) {
+        QFile file(data.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                     QFileDevice::FileModificationTime));
+    }
+
+    CLoggerUi ui;
+    CLoggerApp app(installation.ProgramFile());
+    ASSERT_TRUE(app.InitInstance({"-device", "0"}, ui));
+    CMainFrame* frame = ui.MainFrame();
+    CLoggerDoc* doc = frame->RecordingDocument();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(doc->GetFileCount(), kFiles);
+    if (frame->RecordingViews().empty())
+        frame->OpenRecordingWindow();
+    ASSERT_EQ(frame->RecordingViews().size(), 1u);
+    CLoggerView* view = frame->RecordingViews()[0];
+    QSignalSpy redrawn(frame, &CMainFrame::SummariesRedrawn);
+    view->ZoomTimeToRange(doc->GetStartTime(), doc->GetEndTime());
+    const QImage first = view->grab().toImage();
+    EXPECT_FALSE(QFile::exists(data.filePath("Summaries/Recording.whole")));
+    ASSERT_TRUE(redrawn.wait(60'000));
+    EXPECT_TRUE(QFile::exists(data.filePath("Summaries/Recording.whole")));
+    const QImage again = view->grab().toImage();
+    EXPECT_TRUE(again == first);
+    QDir().mkpath(BinDir() + "/../screenshots");
+    EXPECT_TRUE(again.save(BinDir() + "/../screenshots/recording-view-five-files.png"));
     ui.DestroyMainWindow();
     app.ExitInstance();
 }
