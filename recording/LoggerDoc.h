@@ -161,11 +161,14 @@ public:
     // column is given whole (DataSegment::whole) and its summaries are made first, in parallel.
     bool GetSegments(ProgramTime from, ProgramTime to, std::vector<DataSegment>& segments,
                      ColumnWidth columns = {});
-    // The window's way with the recording's summary: an entry that a drawing needs and does not
-    // find is made on a thread of its own, and until it is there the file is drawn from its
+    // The window's way with the recording's summary: the entries missing for the recording's
+    // finished files, and any other that a drawing needs and does not find, are made on a
+    // thread of their own, and until a file's entry is there the file is drawn from its
     // samples. `ready` is called on that thread when entries were made; the window then calls
     // TakeBuiltSummaries on its own thread. Nothing for a file document.
     void SummariseInBackground(std::function<void()> ready);
+    // Whether entries are still being made or wait to be taken.
+    bool SummariesPending() const;
     // Takes the entries made in the background into the recording's summary, writes it and
     // has the views drawn again; false when there were none.
     bool TakeBuiltSummaries();

@@ -273,8 +273,28 @@ void CLoggerDoc::StoreWholeFiles()
 
 void CLoggerDoc::SummariseInBackground(std::function<void()> ready)
 {
-    if (m_recording && !m_builder)
-        m_builder = std::make_unique<CSummaryBuilder>(std::move(ready));
+    if (!m_recording || m_builder)
+        return;
+    m_builder = std::make_unique<CSummaryBuilder>(std::move(ready));
+    if (!SampleSummariesInUse())
+        return;
+    // A window opened on a long recording shows its newest samples first: meanwhile the entries
+    // it misses are made, so that zooming out finds them.
+    LoadWholeFiles();
+    for (int i = 0; i < GetFileCount(); ++i) {
+        RecordFileEntry& e = m_files[std::size_t(i)];
+        const bool current = m_rows && i == GetFileCount() - 1;
+        if (current || e.failed || m_wholeFiles.Find(e.name, e.sampleCount, e.channelCount))
+            continue;
+        m_builder->Add({e.name, e.sampleCount, e.channelCount});
+        e.wholeEntry = RecordFileEntry::WholeEntry::Asked;
+    }
+    m_builder->Begin();
+}
+
+bool CLoggerDoc::SummariesPending() const
+{
+    return m_builder && m_builder->Pending();
 }
 
 bool CLoggerDoc::AwaitsBuilder(int i, ColumnWidth columns)

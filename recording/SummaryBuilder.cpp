@@ -39,6 +39,12 @@ std::vector<CSummaryBuilder::Result> CSummaryBuilder::Take()
     return std::exchange(m_results, {});
 }
 
+bool CSummaryBuilder::Pending()
+{
+    const std::lock_guard<std::mutex> hold(m_lock);
+    return !m_queue.empty() || m_working || !m_results.empty();
+}
+
 void CSummaryBuilder::Stop()
 {
     {
@@ -78,6 +84,7 @@ void CSummaryBuilder::Run()
         if (m_stop)
             return;
         m_begun = false;
+        m_working = true;
         const std::vector<Job> batch = std::exchange(m_queue, {});
         hold.unlock();
         std::vector<Result> results(batch.size());
@@ -89,6 +96,7 @@ void CSummaryBuilder::Run()
             results[j].made = Summarise(batch[j], results[j].whole);
         });
         hold.lock();
+        m_working = false;
         for (Result& r : results)
             if (!r.path.isEmpty())
                 m_results.push_back(std::move(r));

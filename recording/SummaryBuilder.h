@@ -51,6 +51,8 @@ public:
     void Begin();
     // The results so far, each given once.
     std::vector<Result> Take();
+    // Whether files are queued, being summarised, or their results wait to be taken.
+    bool Pending();
     // Stops after the files at hand and waits for that; the results stay to be taken.
     void Stop();
 
@@ -67,6 +69,7 @@ private:
     std::vector<Job> m_queue;
     std::vector<Result> m_results;
     bool m_begun = false;
+    bool m_working = false;
     std::atomic<bool> m_stop{false}; // set under m_lock, read by the work without it
     std::thread m_thread;
 };

@@ -145,14 +145,16 @@ void OpenTenThousandFiles(benchmark::State& state)
 BENCHMARK(OpenTenThousandFiles)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The window's first picture of the uneven year (its summaries made by an earlier run): the
-// recording opened from its index and a view of all 6 channels drawn, following the end
-// (Arg 0) or zoomed out over the whole year (Arg 1).
+// recording opened from its index, its files' entries in the recording's summary looked at as
+// the window has them looked at, and a view of all 6 channels drawn, following the end (Arg 0)
+// or zoomed out over the whole year (Arg 1).
 void OpenUnevenYear(benchmark::State& state)
 {
     OpenedRecording recording(kUnevenYear);
     for (auto _ : state) {
         recording.Open();
         CLoggerDoc& doc = recording.Doc();
+        doc.SummariseInBackground([] {});
         DrawnView drawn(doc, kUnevenYear.channels);
         if (state.range(0) != 0)
             drawn.View().ZoomTimeToRange(doc.GetStartTime(), doc.GetEndTime());
@@ -162,10 +164,10 @@ void OpenUnevenYear(benchmark::State& state)
 }
 BENCHMARK(OpenUnevenYear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The window's first look at the uneven year when no summary of it exists yet, zoomed out over
-// the whole year: the first picture, drawn from the samples while the summaries are made in the
-// background (timed), then the wait for them and the picture drawn again (counter "redrawn_s",
-// from the start).
+// The window's first look at the uneven year when no summary of it exists yet, following the end
+// (Arg 0) or zoomed out over the whole year (Arg 1): the first picture, drawn from the samples
+// while the summaries are made in the background (timed), then the wait for them and the picture
+// drawn again (counter "redrawn_s", from the start).
 void FirstLookAtAnUnevenYearNeverSummarised(benchmark::State& state)
 {
     OpenedRecording recording(kUnevenYear);
@@ -186,7 +188,8 @@ void FirstLookAtAnUnevenYearNeverSummarised(benchmark::State& state)
             wake.notify_all();
         });
         DrawnView drawn(doc, kUnevenYear.channels);
-        drawn.View().ZoomTimeToRange(doc.GetStartTime(), doc.GetEndTime());
+        if (state.range(0) != 0)
+            drawn.View().ZoomTimeToRange(doc.GetStartTime(), doc.GetEndTime());
         drawn.Render();
         state.PauseTiming();
         {
@@ -200,7 +203,11 @@ void FirstLookAtAnUnevenYearNeverSummarised(benchmark::State& state)
     }
     state.counters["redrawn_s"] = redrawn / double(state.iterations());
 }
-BENCHMARK(FirstLookAtAnUnevenYearNeverSummarised)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(FirstLookAtAnUnevenYearNeverSummarised)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // What the recording view adds to one tick of the live loop: a sample of 100 channels appended
 // (its channel values computed from the raw inputs), the view told, following the end, and the

@@ -504,6 +504,9 @@ TEST_F(PlotPainterTest, FilesWaitingForTheirSummaryAreDrawnFromTheirSamples)
         return std::pair(whole, plainRows);
     };
 
+    // Every file was asked for when the builder started: each one is drawn from its samples
+    // until its entry is taken.
+    EXPECT_TRUE(doc->SummariesPending());
     EXPECT_TRUE(Draw(scale) == plain);
     const auto [wholeBefore, plainBefore] = wholeFiles();
     EXPECT_EQ(wholeBefore, 0);
@@ -517,6 +520,7 @@ TEST_F(PlotPainterTest, FilesWaitingForTheirSummaryAreDrawnFromTheirSamples)
     }
     ASSERT_TRUE(doc->TakeBuiltSummaries());
     EXPECT_FALSE(doc->TakeBuiltSummaries()); // each entry is taken once
+    EXPECT_FALSE(doc->SummariesPending());
     EXPECT_TRUE(QFile::exists(Data() + "/Summaries/Recording.whole"));
     EXPECT_EQ(wholeFiles(), std::pair(shorter, 0));
     EXPECT_TRUE(Draw(scale) == plain);

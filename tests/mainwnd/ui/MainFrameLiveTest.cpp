@@ -322,8 +322,9 @@ TEST(MainFrameLive, LimitsFromTheMenuAndFromStartRecording)
     app.ExitInstance();
 }
 
-// A recording whose summaries were never made is drawn at once from its samples; the summaries
-// are made in the background, and the window draws again from them, the same picture.
+// A recording whose summaries were never made: the window opens it at once and has them made in
+// the background, draws from the samples until they are there and then from them, the same
+// picture.
 TEST(MainFrameLive, AWindowDrawsARecordingAtOnceAndAgainWhenItsSummariesAreMade)
 {
     SimulatorInstallation installation;
@@ -377,11 +378,15 @@ TEST(MainFrameLive, AWindowDrawsARecordingAtOnceAndAgainWhenItsSummariesAreMade)
         frame->OpenRecordingWindow();
     ASSERT_EQ(frame->RecordingViews().size(), 1u);
     CLoggerView* view = frame->RecordingViews()[0];
+    // The summaries were asked for when the recording opened; the first picture is drawn from
+    // whatever is there.
     QSignalSpy redrawn(frame, &CMainFrame::SummariesRedrawn);
     view->ZoomTimeToRange(doc->GetStartTime(), doc->GetEndTime());
     const QImage first = view->grab().toImage();
-    EXPECT_FALSE(QFile::exists(data.filePath("Summaries/Recording.whole")));
-    ASSERT_TRUE(redrawn.wait(60'000));
+    if (doc->SummariesPending()) {
+        ASSERT_TRUE(redrawn.wait(60'000));
+    }
+    EXPECT_FALSE(doc->SummariesPending());
     EXPECT_TRUE(QFile::exists(data.filePath("Summaries/Recording.whole")));
     const QImage again = view->grab().toImage();
     EXPECT_TRUE(again == first);
