@@ -107,10 +107,18 @@ void CRecordFile::Open(const QString& path, int flags, bool readOnly)
 
 void CRecordFile::OpenForReading(const QString& path)
 {
-    Guarded(*this, __LINE__, true, [&] {
+    Guarded(*this, __LINE__, true, [&] { OpenForReadingQuietly(path); });
+}
+
+void CRecordFile::OpenForReadingQuietly(const QString& path)
+{
+    try {
         Open(path, O_RDONLY, true);
         ReadHeader();
-    });
+    } catch (...) {
+        Close();
+        throw;
+    }
 }
 
 void CRecordFile::OpenForWriting(const QString& path, bool create, ProgramTime startTime,

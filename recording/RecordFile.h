@@ -139,6 +139,10 @@ public:
     CRecordFile& operator=(const CRecordFile&) = delete;
 
     void OpenForReading(const QString& path);
+    // The same without an error-log entry when it fails: for the summaries made in the
+    // background, since the document reads a file that cannot be opened itself when it is drawn
+    // and logs the failure once, then.
+    void OpenForReadingQuietly(const QString& path);
     // create: a new empty version-200 file with these header fields (nothing written yet);
     // otherwise the existing file, read-write, with its header.
     void OpenForWriting(const QString& path, bool create, ProgramTime startTime, int interval,

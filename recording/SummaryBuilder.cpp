@@ -62,7 +62,7 @@ bool CSummaryBuilder::Summarise(const Job& job, WholeFileExtremes& whole)
     // document, which reads its rows and says what is wrong with it.
     try {
         CRecordFile file;
-        file.OpenForReading(job.path);
+        file.OpenForReadingQuietly(job.path);
         const MappedSamples rows = file.MapSamples(-1);
         if (file.GetChannelCount() != job.columns || file.GetMappedCapacity() < job.rows)
             return false;

@@ -6,6 +6,7 @@
 #include "graph/ColourSettings.h"
 #include "graph/ui/PlotPainter.h"
 #include "recording/SampleSummary.h"
+#include "shell/ExceptionTools.h"
 #include "support/AllocationCounter.h"
 #include "support/TestSupport.h"
 
@@ -198,6 +199,22 @@ protected:
         doc = OpenRecording(false);
     }
 
+    // Has the document make its summaries in the background; WaitForSummaries waits until the
+    // builder says it has made them.
+    void SummariseInBackground()
+    {
+        doc->SummariseInBackground([this] {
+            const std::lock_guard<std::mutex> hold(m_lock);
+            m_summarised = true;
+            m_wake.notify_all();
+        });
+    }
+    bool WaitForSummaries()
+    {
+        std::unique_lock<std::mutex> hold(m_lock);
+        return m_wake.wait_for(hold, std::chrono::minutes(1), [this] { return m_summarised; });
+    }
+
     QImage PlainScan(const IPlotScale& scale)
     {
         UseSampleSummaries(false);
@@ -206,6 +223,13 @@ protected:
         return image;
     }
 
+private:
+    // Before the document, whose builder may report until the document is gone.
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    bool m_summarised = false;
+
+protected:
     PlotPanel panel;
     std::unique_ptr<CLoggerDoc> doc;
 };
@@ -485,14 +509,7 @@ TEST_F(PlotPainterTest, FilesWaitingForTheirSummaryAreDrawnFromTheirSamples)
     const LinearScale scale(kDay, 2000, 10);
     const ColumnWidth columns{2000, 10};
     const QImage plain = PlainScan(scale);
-    std::mutex lock;
-    std::condition_variable wake;
-    bool ready = false;
-    doc->SummariseInBackground([&] {
-        const std::lock_guard<std::mutex> hold(lock);
-        ready = true;
-        wake.notify_all();
-    });
+    SummariseInBackground();
     const auto wholeFiles = [&] {
         std::vector<DataSegment> segments;
         EXPECT_TRUE(doc->GetSegments(doc->GetStartTime(), doc->GetEndTime(), segments, columns));
@@ -514,10 +531,7 @@ TEST_F(PlotPainterTest, FilesWaitingForTheirSummaryAreDrawnFromTheirSamples)
     for (int f = 0; f < kFiles; ++f)
         shorter += doc->GetFile(f).sampleCount <= 200 ? 1 : 0;
     EXPECT_EQ(plainBefore, shorter);
-    {
-        std::unique_lock<std::mutex> hold(lock);
-        ASSERT_TRUE(wake.wait_for(hold, std::chrono::minutes(1), [&] { return ready; }));
-    }
+    ASSERT_TRUE(WaitForSummaries());
     ASSERT_TRUE(doc->TakeBuiltSummaries());
     EXPECT_FALSE(doc->TakeBuiltSummaries()); // each entry is taken once
     EXPECT_FALSE(doc->SummariesPending());
@@ -527,6 +541,25 @@ TEST_F(PlotPainterTest, FilesWaitingForTheirSummaryAreDrawnFromTheirSamples)
     Reopen(); // in the foreground again, from the stored entries
     EXPECT_TRUE(Draw(scale) == plain);
     EXPECT_EQ(doc->GetMappedFileCount(), kFiles - shorter);
+}
+
+// A data file damaged since it was recorded is said once in the error log, by the drawing that
+// needs it, not again by the thread that makes the summaries.
+TEST_F(PlotPainterTest, ADamagedFileIsLoggedOnceWhenDrawn)
+{
+    RecordUnevenFiles();
+    constexpr int kDamaged = 5;
+    const QString name = doc->GetFile(kDamaged).name;
+    ASSERT_TRUE(QFile::resize(name, 10));
+    ClearLog();
+    SummariseInBackground();
+    ASSERT_TRUE(WaitForSummaries());
+    ASSERT_TRUE(doc->TakeBuiltSummaries());
+    const auto entries = [] { return GetLog().count(QStringLiteral("Exception(")); };
+    EXPECT_EQ(entries(), 0) << GetLog().toStdString();
+    Draw(LinearScale(kDay, 2000, 10));
+    EXPECT_EQ(entries(), 1) << GetLog().toStdString();
+    EXPECT_EQ(doc->GetUnreadableFiles(doc->GetStartTime(), doc->GetEndTime()).size(), 1);
 }
 
 // A data file imported under the name of a file whose entry is in the recording's summary holds
