@@ -167,6 +167,7 @@ public:
     // samples. `ready` is called on that thread when entries were made; the window then calls
     // TakeBuiltSummaries on its own thread. Nothing for a file document.
     void SummariseInBackground(std::function<void()> ready);
+    bool SummarisesInBackground() const { return m_builder != nullptr; }
     // Whether entries are still being made or wait to be taken.
     bool SummariesPending() const;
     // Takes the entries made in the background into the recording's summary, writes it and
@@ -256,6 +257,8 @@ private:
     // one column, reading the files in parallel.
     void SummariseWholeFiles(int first, int last, ColumnWidth columns);
     bool TakenWhole(int i, ColumnWidth columns) const;
+    // Whether file i is the one rows are appended to now.
+    bool IsBeingRecorded(int i) const;
     // Whether file i, open and mapped, is drawn from its samples while the background builder
     // makes its entry (asked for here the first time).
     bool AwaitsBuilder(int i, ColumnWidth columns);

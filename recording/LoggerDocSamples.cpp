@@ -156,6 +156,11 @@ std::int64_t CLoggerDoc::RowsHeld(const RecordFileEntry& e)
     return std::min(e.sampleCount, e.file->GetMappedCapacity());
 }
 
+bool CLoggerDoc::IsBeingRecorded(int i) const
+{
+    return m_rows && i == GetFileCount() - 1;
+}
+
 int CLoggerDoc::GetMappedFileCount() const
 {
     return int(std::count_if(m_files.begin(), m_files.end(), [](const RecordFileEntry& e) {
@@ -167,8 +172,7 @@ void CLoggerDoc::UnmapFilesReadLongAgo()
 {
     const auto unmappable = [this](int i) {
         const RecordFileEntry& e = m_files[std::size_t(i)];
-        const bool current = m_rows && i == GetFileCount() - 1;
-        return e.file && e.file->IsMapped() && !e.modified && !current;
+        return e.file && e.file->IsMapped() && !e.modified && !IsBeingRecorded(i);
     };
     int count = 0;
     for (int i = 0; i < GetFileCount(); ++i)
@@ -193,11 +197,10 @@ bool CLoggerDoc::TakenWhole(int i, ColumnWidth columns) const
 {
     const RecordFileEntry& e = m_files[std::size_t(i)];
     const std::int64_t perColumn = columns.SamplesPerColumn(e.interval);
-    const bool current = m_rows && i == GetFileCount() - 1;
     // A column of two or more samples draws a bar from their extremes; a single sample per
     // column is drawn as a line through the rows themselves.
-    return m_recording && SampleSummariesInUse() && !current && !e.failed && perColumn >= 2 &&
-           e.sampleCount <= perColumn;
+    return m_recording && SampleSummariesInUse() && !IsBeingRecorded(i) && !e.failed &&
+           perColumn >= 2 && e.sampleCount <= perColumn;
 }
 
 const WholeFileExtremes* CLoggerDoc::WholeFileOf(int i, ColumnWidth columns)
@@ -283,8 +286,8 @@ void CLoggerDoc::SummariseInBackground(std::function<void()> ready)
     LoadWholeFiles();
     for (int i = 0; i < GetFileCount(); ++i) {
         RecordFileEntry& e = m_files[std::size_t(i)];
-        const bool current = m_rows && i == GetFileCount() - 1;
-        if (current || e.failed || m_wholeFiles.Find(e.name, e.sampleCount, e.channelCount))
+        if (IsBeingRecorded(i) || e.failed ||
+            m_wholeFiles.Find(e.name, e.sampleCount, e.channelCount))
             continue;
         m_builder->Add({e.name, e.sampleCount, e.channelCount});
         e.wholeEntry = RecordFileEntry::WholeEntry::Asked;

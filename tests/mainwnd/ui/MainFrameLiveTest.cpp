@@ -380,6 +380,10 @@ TEST(MainFrameLive, AWindowDrawsARecordingAtOnceAndAgainWhenItsSummariesAreMade)
     CLoggerView* view = frame->RecordingViews()[0];
     // The summaries were asked for when the recording opened; the first picture is drawn from
     // whatever is there.
+    // Entries made in the background are taken only by the window (it may have done so before
+    // the view below is drawn).
+    ASSERT_TRUE(doc->SummarisesInBackground());
+    const QString whole = data.filePath("Summaries/Recording.whole");
     QSignalSpy redrawn(frame, &CMainFrame::SummariesRedrawn);
     view->ZoomTimeToRange(doc->GetStartTime(), doc->GetEndTime());
     const QImage first = view->grab().toImage();
@@ -387,7 +391,7 @@ TEST(MainFrameLive, AWindowDrawsARecordingAtOnceAndAgainWhenItsSummariesAreMade)
         ASSERT_TRUE(redrawn.wait(60'000));
     }
     EXPECT_FALSE(doc->SummariesPending());
-    EXPECT_TRUE(QFile::exists(data.filePath("Summaries/Recording.whole")));
+    EXPECT_TRUE(QFile::exists(whole));
     const QImage again = view->grab().toImage();
     EXPECT_TRUE(again == first);
     QDir().mkpath(BinDir() + "/../screenshots");
